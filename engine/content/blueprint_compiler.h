@@ -1,0 +1,78 @@
+#pragma once
+// Turns the JSON of a scene or template file into a Blueprint, reporting every mistake with the
+// file and the JSON pointer of the place.
+//
+// An object is written as
+//     { "name": "Player", "tag": "Player", "layer": "Player", "active": true,
+//       "position": [0, 1, 0], "rotation": 0, "scale": [1, 1, 1],
+//       "components": [ { "type": "PlayerMovement", "enabled": true, "moveSpeed": 5 } ],
+//       "children": [ ... ] }
+// and an instance of a template as the same object with "template": "Prefabs/Enemies/Enemy_0".
+// In an instance, "components" entries override the fields of the template's components of that
+// type (the n-th entry of a type matches the n-th such component) and add the others, and
+// "children" entries override the template's children of that name or add new children.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/blueprint.h"
+#include "engine/content/compile_context.h"
+#include "engine/content/content_error.h"
+
+namespace engine {
+
+class ContentLibrary;
+
+class BlueprintCompiler final : public CompileContext {
+public:
+    BlueprintCompiler(ContentLibrary& library, std::string file, ContentErrors& errors);
+
+    /// A scene file: { "objects": [ ... ] }. Returns nullptr when anything is wrong.
+    std::shared_ptr<Blueprint> compileScene(const nlohmann::json& root);
+    /// A template file: one object, the root, named `rootName` (the file's name).
+    std::shared_ptr<Blueprint> compileTemplate(const nlohmann::json& root, const std::string& rootName);
+
+    // CompileContext
+    void error(std::string message) override;
+    void push(std::string_view token) override;
+    void pop() override;
+    int resolveObject(std::string_view path) override;
+    const TypeInfo* componentOn(int node, std::string_view typeName) override;
+    bool hasComponent(int node, std::type_index type, std::string_view displayName) override;
+    bool templateExists(std::string_view resourcePath) override;
+    const TypeRegistry& registry() const override;
+
+private:
+    struct PendingFields {
+        int node;
+        std::size_t component;
+        const nlohmann::json* spec;
+        std::vector<std::string> pointer;
+    };
+
+    int addNode(int parent, std::string name);
+    int buildObject(const nlohmann::json& spec, int parent);
+    int copyTemplate(const Blueprint& tpl, int parent);
+    void applySpec(const nlohmann::json& spec, int node, bool isTemplateRoot);
+    void applyComponents(const nlohmann::json& list, int node);
+    void applyChildren(const nlohmann::json& list, int node);
+    void compileFields();
+    std::string nodePath(int node) const;
+    std::string pointer() const;
+    bool failed() const { return errors_.size() > firstError_; }
+
+    ContentLibrary& library_;
+    std::string file_;
+    ContentErrors& errors_;
+    std::size_t firstError_;
+    bool isTemplate_ = false;
+    Blueprint bp_;
+    std::vector<PendingFields> pending_;
+    std::vector<std::string> pointer_;
+    int currentNode_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// What a field codec may ask while it checks a value from a content file: where it is (for
+// errors), and what object paths, component types and templates exist.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+namespace engine {
+
+class TypeRegistry;
+struct TypeInfo;
+
+class CompileContext {
+public:
+    virtual ~CompileContext() = default;
+
+    /// Reports an error at the value being compiled (file and JSON pointer are added).
+    virtual void error(std::string message) = 0;
+
+    /// Enters a member or an element of the current value, for the place of errors.
+    virtual void push(std::string_view token) = 0;
+    virtual void pop() = 0;
+
+    /// The node index of the object at `path` in the file's tree, or -1 (after reporting why).
+    /// "./Child" starts at the object that carries the field; other paths start at the file's
+    /// roots (a scene) or at the template's root (a template).
+    virtual int resolveObject(std::string_view path) = 0;
+    /// The registered type of the component of type `typeName` (or deriving from it) on node
+    /// `node`, or nullptr (after reporting why).
+    virtual const TypeInfo* componentOn(int node, std::string_view typeName) = 0;
+    /// Same, by C++ type; `displayName` is used in the message.
+    virtual bool hasComponent(int node, std::type_index type, std::string_view displayName) = 0;
+    /// Whether a template exists at `resourcePath` (reports an error when not).
+    virtual bool templateExists(std::string_view resourcePath) = 0;
+
+    virtual const TypeRegistry& registry() const = 0;
+
+    /// RAII helper for push/pop.
+    class Scope {
+    public:
+        Scope(CompileContext& ctx, std::string_view token) : ctx_(ctx) { ctx_.push(token); }
+        Scope(CompileContext& ctx, std::size_t index) : ctx_(ctx) { ctx_.push(std::to_string(index)); }
+        ~Scope() { ctx_.pop(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        CompileContext& ctx_;
+    };
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// A mistake found in a content file, with the file and the place in it.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ContentError {
+    std::string file;     ///< As given to the loader, e.g. ".../content/scenes/0.json".
+    std::string place;    ///< "line 12, column 5" or a JSON pointer such as "/objects/3/components/0".
+    std::string message;  ///< What is wrong, e.g. "unknown field 'moveSped' of PlayerMovement".
+
+    /// "FILE: PLACE: MESSAGE", the form every tool prints.
+    std::string toString() const;
+};
+
+using ContentErrors = std::vector<ContentError>;
+
+/// All errors, one per line.
+std::string toString(const ContentErrors& errors);
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// The engine: owns the world, the clock, the random source, input, sequences, the component
+// registry, the content library and the settings store, and runs one frame at a time.
+//
+// The main loop is a function that runs exactly one frame (runFrame); the desktop loop, the
+// headless runner, tests and the browser's animation-frame callback all call it. Nothing here
+// blocks waiting for the next frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/content/content_error.h"
+#include "engine/content/content_library.h"
+#include "engine/content/template_ref.h"
+#include "engine/core/input.h"
+#include "engine/core/random.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/settings_store.h"
+#include "engine/reflect/registry.h"
+#include "engine/script/scheduler.h"
+
+namespace engine {
+
+struct EngineConfig {
+    std::filesystem::path contentDir;   ///< The content folder (project.json, scenes/, resources/).
+    std::filesystem::path settingsDir;  ///< Folder of the settings store; empty: the user's data folder.
+    std::string appName = "game";       ///< Names the user's data folder.
+    std::uint64_t seed = 1;             ///< Seed of the random source.
+};
+
+/// Registers component types; the engine calls it once with its own types already in.
+using RegisterTypes = std::function<void(TypeRegistry&)>;
+
+class Engine {
+public:
+    /// Reads the project file and registers the engine's and then `registerTypes`' components.
+    /// Problems with the project file are in startupErrors().
+    Engine(EngineConfig config, const RegisterTypes& registerTypes = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    World& world() { return *world_; }
+    const World& world() const { return *world_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TypeRegistry& registry() { return registry_; }
+    ContentLibrary& content() { return content_; }
+    SettingsStore& settings() { return settings_; }
+    const ProjectSettings& project() const { return content_.project(); }
+    const ContentErrors& startupErrors() const { return startupErrors_; }
+    const EngineConfig& config() const { return config_; }
+
+    /// Adds a platform service; it takes part in frames from the next one on.
+    System& addSystem(std::unique_ptr<System> system);
+    template <class T>
+    T* findSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Scenes.
+    /// Requests a scene by name; it loads at the end of this frame (the last request wins).
+    void loadScene(std::string_view name);
+    /// Requests a scene by build index; an index outside the scene list is logged and ignored.
+    void loadScene(int buildIndex);
+    /// Loads a scene at once (start-up and tests). On errors the current scene stays and the
+    /// errors are appended to `errors` (and logged when `errors` is null). Returns success.
+    bool loadSceneNow(std::string_view name, ContentErrors* errors = nullptr);
+    const std::string& activeSceneName() const { return activeScene_; }
+    /// Position of the active scene in the project's scene list, or -1 when none is loaded.
+    int activeSceneBuildIndex() const;
+    const std::vector<std::string>& sceneList() const { return content_.project().scenes; }
+
+    // Objects.
+    /// Instantiates the template at `resourcePath` at a world position and rotation (degrees),
+    /// named after the template plus "(Clone)". Returns nullptr (logged once) when there is none.
+    GameObject* instantiate(std::string_view resourcePath, Vec3 position, float rotation = 0.0f,
+                            Transform* parent = nullptr);
+    GameObject* instantiate(const TemplateRef& tpl, Vec3 position, float rotation = 0.0f, Transform* parent = nullptr);
+    /// Destroys an object or a component at the end of the frame, or after `delay` scaled seconds.
+    void destroy(Object& target, float delay = 0.0f) { world_->destroy(target, delay); }
+    void keepAcrossLoads(GameObject& object) { world_->keepAcrossLoads(object); }
+
+    /// Runs exactly one frame covering `realDelta` seconds of wall time.
+    void runFrame(float realDelta);
+
+    /// Asks the loop to stop after this frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    /// The world's state as JSON: scene, clock, random state, and every object with its pose and
+    /// its components' fields. Two runs with the same seed and deltas give the same dump.
+    nlohmann::json dumpState() const;
+    /// FNV-1a hash of dumpState().
+    std::uint64_t stateHash() const;
+
+private:
+    void applyPendingLoad();
+
+    EngineConfig config_;
+    TypeRegistry registry_;
+    Time time_;
+    Random random_;
+    Input input_;
+    ContentLibrary content_;
+    SettingsStore settings_;
+    ContentErrors startupErrors_;
+    Scheduler scheduler_{time_};
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unique_ptr<World> world_;  ///< Last: its objects go first, while every service still exists.
+    std::optional<std::string> pendingScene_;
+    std::string activeScene_;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

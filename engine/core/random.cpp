@@ -1,0 +1,48 @@
+#include "engine/core/random.h"
+
+namespace engine {
+
+// PCG32 (O'Neill): small, fast, and fully specified, unlike the standard distributions,
+// whose output differs between standard libraries.
+void Random::reseed(std::uint64_t seed) {
+    state_ = 0;
+    increment_ = (seed << 1u) | 1u;
+    next();
+    state_ += seed;
+    next();
+}
+
+std::uint32_t Random::next() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ull + increment_;
+    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+}
+
+float Random::value() {
+    // 24 random bits over 2^24 - 1 steps reach both 0 and 1 exactly.
+    constexpr float kSteps = 16777215.0f;
+    return static_cast<float>(next() >> 8u) / kSteps;
+}
+
+float Random::range(float a, float b) { return a + (b - a) * value(); }
+
+int Random::range(int a, int b) {
+    if (a == b) return a;
+    if (b < a) return b + 1 + range(0, a - b);
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
+    // Lemire's nearly-divisionless method: an unbiased pick in [0, span).
+    std::uint64_t m = static_cast<std::uint64_t>(next()) * span;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < span) {
+        const std::uint32_t threshold = (0u - span) % span;
+        while (low < threshold) {
+            m = static_cast<std::uint64_t>(next()) * span;
+            low = static_cast<std::uint32_t>(m);
+        }
+    }
+    return static_cast<int>(a + static_cast<std::int64_t>(m >> 32u));
+}
+
+}  // namespace engine

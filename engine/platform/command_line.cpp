@@ -1,0 +1,92 @@
+#include "engine/platform/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+    RunOptions o;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // Flags that take a value read the next argument.
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--state-hash") o.stateHash = true;
+        else if (arg == "--frame-stats") o.frameStats = true;
+        else if (arg == "--check-content") o.checkContent = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = std::string(v);
+        } else if (arg == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, n)) {
+                error = "--frames takes a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (arg == "--dt") {
+            if (!value(v)) return std::nullopt;
+            float dt = 0;
+            if (!parseNumber(v, dt) || !(dt > 0.0f) || !std::isfinite(dt) || dt > 1.0f) {
+                error = "--dt takes seconds above 0 and at most 1, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.dt = dt;
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed takes a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--settings") {
+            if (!value(v)) return std::nullopt;
+            o.settingsDir = std::string(v);
+        } else if (arg == "--content") {
+            if (!value(v)) return std::nullopt;
+            o.contentDir = std::string(v);
+        } else {
+            error = "unknown argument '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string usage(const std::string& program) {
+    return "usage: " + program + " [options]\n"
+           "  --scene NAME       start at that scene instead of the first\n"
+           "  --headless         no window and no audio device; fixed real delta\n"
+           "  --frames N         quit after N frames\n"
+           "  --dt SECONDS       the real delta of a headless frame (default 1/60)\n"
+           "  --seed N           seed of the random source (default 1)\n"
+           "  --settings DIR     folder of the settings store (default: the user's data folder)\n"
+           "  --content DIR      content folder (default: the installed content)\n"
+           "  --state-hash       print 'state-hash: HEX' of the world state as the last line\n"
+           "  --frame-stats      print frame-cost statistics (median, 99th percentile, max) at exit\n"
+           "  --check-content    check every scene and template; exit 1 on any error\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line (see README): one executable for playing, headless runs, tools and tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct RunOptions {
+    std::optional<std::string> scene;          ///< --scene NAME; default: the first scene of the project
+    bool headless = false;                     ///< --headless: no window, no audio device, fixed real delta
+    std::optional<std::uint64_t> frames;       ///< --frames N: quit after N frames
+    float dt = 1.0f / 60.0f;                   ///< --dt SECONDS: the real delta of a headless frame
+    std::uint64_t seed = 1;                    ///< --seed N
+    std::filesystem::path settingsDir;         ///< --settings DIR; empty: the user's data folder
+    std::filesystem::path contentDir;          ///< --content DIR; empty: the installed content
+    bool stateHash = false;                    ///< --state-hash
+    bool frameStats = false;                   ///< --frame-stats
+    bool checkContent = false;                 ///< --check-content
+    bool help = false;                         ///< --help
+};
+
+/// Parses the arguments after the program name. On a mistake returns nothing and sets `error`.
+std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, std::string& error);
+
+/// The usage text printed by --help and after a mistake.
+std::string usage(const std::string& program);
+
+}  // namespace engine

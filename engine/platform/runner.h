@@ -1,0 +1,25 @@
+#pragma once
+// Runs the game from its command line: the desktop loop, headless runs and the content check.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/platform/command_line.h"
+
+namespace engine {
+
+struct GameSetup {
+    std::string appName;                 ///< Names the user's data folder.
+    std::filesystem::path contentDir;    ///< Used when the command line names none.
+    RegisterTypes registerTypes;
+};
+
+/// Runs what `options` ask for and returns the process exit code: 0 on success, 1 when the
+/// content has errors or the first scene cannot load.
+int runGame(const RunOptions& options, const GameSetup& setup);
+
+/// Parses argv and runs; exit code 2 for a mistake on the command line.
+int runMain(int argc, const char* const* argv, const GameSetup& setup);
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include "engine/reflect/field_codec.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/reflect/registry.h"
+
+namespace engine::codec {
+
+using nlohmann::json;
+
+std::string describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float: return "the number " + v.dump();
+        case json::value_t::string: return "the string " + v.dump();
+        case json::value_t::array: return "a list of " + std::to_string(v.size());
+        case json::value_t::object: return "an object";
+        default: return "a value of another kind";
+    }
+}
+
+void expected(CompileContext& ctx, std::string_view what, const json& found) {
+    ctx.error("expected " + std::string(what) + ", found " + describe(found));
+}
+
+bool decode(const json& j, bool& out, CompileContext& ctx) {
+    if (!j.is_boolean()) {
+        expected(ctx, "true or false", j);
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+
+bool decode(const json& j, int& out, CompileContext& ctx) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+            out = static_cast<int>(v);
+            return true;
+        }
+    }
+    expected(ctx, "a whole number", j);
+    return false;
+}
+
+bool decode(const json& j, std::uint8_t& out, CompileContext& ctx) {
+    if ((j.is_number_integer() || j.is_number_unsigned()) && j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 255) {
+        out = static_cast<std::uint8_t>(j.get<int>());
+        return true;
+    }
+    expected(ctx, "a whole number from 0 to 255", j);
+    return false;
+}
+
+bool decode(const json& j, float& out, CompileContext& ctx) {
+    if (!j.is_number()) {
+        expected(ctx, "a number", j);
+        return false;
+    }
+    out = j.get<float>();
+    return true;
+}
+
+bool decode(const json& j, std::string& out, CompileContext& ctx) {
+    if (!j.is_string()) {
+        expected(ctx, "a string", j);
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
+}
+
+namespace {
+
+// Reads [a, b, ...] with between `least` and `most` numbers.
+bool numbers(const json& j, std::size_t least, std::size_t most, float* out, CompileContext& ctx, std::string_view what) {
+    bool ok = j.is_array() && j.size() >= least && j.size() <= most;
+    for (std::size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
+    if (!ok) {
+        expected(ctx, what, j);
+        return false;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+    return true;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool decode(const json& j, Vec2& out, CompileContext& ctx) {
+    float v[2] = {0, 0};
+    if (!numbers(j, 2, 2, v, ctx, "[x, y]")) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool decode(const json& j, Vec3& out, CompileContext& ctx) {
+    float v[3] = {0, 0, 0};
+    if (!numbers(j, 2, 3, v, ctx, "[x, y] or [x, y, z]")) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool decode(const json& j, Color& out, CompileContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        float ch[4] = {0, 0, 0, 1};
+        for (std::size_t i = 1; ok && i < s.size(); i += 2) {
+            const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+            ok = hi >= 0 && lo >= 0;
+            if (ok) ch[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        if (ok) {
+            out = {ch[0], ch[1], ch[2], ch[3]};
+            return true;
+        }
+        expected(ctx, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", j);
+        return false;
+    }
+    float v[4] = {0, 0, 0, 1};
+    if (!numbers(j, 3, 4, v, ctx, "a colour [r, g, b] or [r, g, b, a] with channels from 0 to 1")) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool decode(const json& j, Arg& out, CompileContext& ctx) {
+    if (j.is_null()) out = std::monostate{};
+    else if (j.is_string()) out = j.get<std::string>();
+    else if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer() || j.is_number_unsigned()) out = j.get<int>();
+    else if (j.is_number_float()) out = j.get<float>();
+    else {
+        expected(ctx, "a string, a number or a bool", j);
+        return false;
+    }
+    return true;
+}
+
+json encode(Vec2 v) { return json::array({v.x, v.y}); }
+json encode(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json encode(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+json encode(const Arg& a) {
+    switch (kindOf(a)) {
+        case ArgKind::None: return nullptr;
+        case ArgKind::String: return std::get<std::string>(a);
+        case ArgKind::Int: return std::get<int>(a);
+        case ArgKind::Float: return std::get<float>(a);
+        case ArgKind::Bool: return std::get<bool>(a);
+    }
+    return nullptr;
+}
+
+json encodeObject(const Object* target) {
+    if (const auto* go = dynamic_cast<const GameObject*>(target)) return go->path();
+    if (const auto* c = dynamic_cast<const Component*>(target)) return c->gameObject().path() + ":" + c->typeName();
+    return nullptr;
+}
+
+Component* componentOfType(const GameObject* object, std::type_index type) {
+    if (!object) return nullptr;
+    for (const auto& c : object->components())
+        if (c->typeInfo() && c->typeInfo()->isA(type)) return c.get();
+    return nullptr;
+}
+
+}  // namespace engine::codec
+
+namespace engine {
+
+FieldSetter<TemplateRef> FieldCodec<TemplateRef>::compile(const nlohmann::json& j, CompileContext& ctx) {
+    if (j.is_null()) return [](TemplateRef& out, const InstanceContext&, int) { out = {}; };
+    if (!j.is_string()) {
+        codec::expected(ctx, "a template's resource path or null", j);
+        return {};
+    }
+    std::string path = j.get<std::string>();
+    if (!ctx.templateExists(path)) return {};
+    return [path = std::move(path)](TemplateRef& out, const InstanceContext&, int) { out.path = path; };
+}
+
+FieldSetter<MethodBinding> FieldCodec<MethodBinding>::compile(const nlohmann::json& j, CompileContext& ctx) {
+    if (j.is_null()) return [](MethodBinding& out, const InstanceContext&, int) { out = {}; };
+    if (!j.is_object() || !j.contains("target") || !j.contains("component") || !j.contains("method")) {
+        codec::expected(ctx, "{\"target\": PATH, \"component\": TYPE, \"method\": NAME, \"arg\": VALUE}", j);
+        return {};
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key != "target" && key != "component" && key != "method" && key != "arg") {
+            CompileContext::Scope at(ctx, key);
+            ctx.error("unknown key '" + key + "' of a method binding");
+            return {};
+        }
+    }
+    std::string target, component, method;
+    Arg arg;
+    {
+        CompileContext::Scope at(ctx, "target");
+        if (!codec::decode(j["target"], target, ctx)) return {};
+    }
+    {
+        CompileContext::Scope at(ctx, "component");
+        if (!codec::decode(j["component"], component, ctx)) return {};
+    }
+    {
+        CompileContext::Scope at(ctx, "method");
+        if (!codec::decode(j["method"], method, ctx)) return {};
+    }
+    if (j.contains("arg")) {
+        CompileContext::Scope at(ctx, "arg");
+        if (!codec::decode(j["arg"], arg, ctx)) return {};
+    }
+
+    int node;
+    {
+        CompileContext::Scope at(ctx, "target");
+        node = ctx.resolveObject(target);
+        if (node < 0) return {};
+    }
+    const TypeInfo* type;
+    {
+        CompileContext::Scope at(ctx, "component");
+        type = ctx.componentOn(node, component);
+        if (!type) return {};
+    }
+    {
+        CompileContext::Scope at(ctx, "method");
+        ArgKind want;
+        if (const MethodInfo* m = type->method(method)) want = m->arg;
+        else if (const SequenceInfo* s = type->sequence(method)) want = s->arg;
+        else {
+            ctx.error(type->name + " has no method or sequence named '" + method + "'");
+            return {};
+        }
+        Arg converted;
+        if (!convertArg(arg, want, converted)) {
+            ctx.error("'" + method + "' of " + type->name + " takes " + argKindName(want) + ", not " +
+                      argKindName(kindOf(arg)));
+            return {};
+        }
+        arg = std::move(converted);
+    }
+    const std::type_index typeIndex = type->type;
+    return [node, typeIndex, method, arg](MethodBinding& out, const InstanceContext& inst, int base) {
+        out.target = codec::componentOfType(codec::objectAt(inst, base, node), typeIndex);
+        out.method = method;
+        out.arg = arg;
+    };
+}
+
+nlohmann::json FieldCodec<MethodBinding>::encode(const MethodBinding& b) {
+    if (b.empty()) return nullptr;
+    return {{"target", codec::encodeObject(b.target.get())}, {"method", b.method}, {"arg", codec::encode(b.arg)}};
+}
+
+}  // namespace engine

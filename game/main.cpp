@@ -1,0 +1,12 @@
+// The game executable: plays, runs headless, and checks content (see README).
+
+#include "engine/platform/runner.h"
+#include "game/register.h"
+
+int main(int argc, char** argv) {
+    engine::GameSetup setup;
+    setup.appName = game::kAppName;
+    setup.contentDir = GAME_CONTENT_DIR;
+    setup.registerTypes = game::registerComponents;
+    return engine::runMain(argc, argv, setup);
+}
