@@ -1,0 +1,60 @@
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/reflect/type_info.h"
+#include "game/register.h"
+
+namespace testing_support {
+
+Scenario::Scenario() : Scenario(Options{}) {}
+
+Scenario::Scenario(Options options) : options_(std::move(options)) {
+    engine::EngineConfig config;
+    config.contentDir = options_.content;
+    config.settingsDir = settingsDir_.path();
+    config.seed = options_.seed;
+    const bool gameComponents = options_.gameComponents;
+    const engine::RegisterTypes extra = options_.extraComponents;
+    engine_ = std::make_unique<engine::Engine>(config, [&](engine::TypeRegistry& r) {
+        if (gameComponents) game::registerComponents(r);
+        if (extra) extra(r);
+    });
+    for (const auto& e : engine_->startupErrors()) ADD_FAILURE() << e.toString();
+}
+
+Scenario::~Scenario() = default;
+
+bool Scenario::load(std::string_view scene) {
+    engine::ContentErrors errors;
+    const bool ok = engine_->loadSceneNow(scene, &errors);
+    if (!ok) ADD_FAILURE() << "scene '" << scene << "' did not load:\n" << engine::toString(errors);
+    return ok;
+}
+
+void Scenario::step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->runFrame(options_.dt);
+}
+
+bool Scenario::runUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        step();
+    }
+    return condition();
+}
+
+void Scenario::runFor(float seconds) { step(static_cast<int>(std::lround(seconds / options_.dt))); }
+
+bool Scenario::call(std::string_view objectName, std::string_view componentType, std::string_view method,
+                    const engine::Arg& arg) {
+    engine::GameObject* go = find(objectName);
+    if (!go) return false;
+    for (const auto& c : go->components())
+        if (c->typeName() == componentType) return c->callByName(method, arg);
+    return false;
+}
+
+}  // namespace testing_support
