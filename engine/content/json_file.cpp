@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -10,14 +11,17 @@ bool parseJson(const std::string& text, const std::string& file, nlohmann::json&
         out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
         return true;
     } catch (const nlohmann::json::parse_error& e) {
-        // e.byte is the 1-based offset of the character where parsing stopped.
+        // e.byte is the 1-based offset of the character where parsing stopped. Columns count
+        // characters, as editors show them: UTF-8 continuation bytes add none, and neither does
+        // a byte-order mark, which editors hide and the parser skips.
         std::size_t line = 1, column = 1;
         const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < end; ++i) {
+        const std::size_t begin = std::string_view(text).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        for (std::size_t i = begin; i < end; ++i) {
             if (text[i] == '\n') {
                 ++line;
                 column = 1;
-            } else {
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
                 ++column;
             }
         }

@@ -51,7 +51,14 @@ SequenceId Component::startSequence(std::string_view name, const Arg& arg) {
 }
 
 void Component::stopSequence(std::string_view name) { engine().scheduler().stop(*this, name); }
-void Component::stopSequence(SequenceId id) { engine().scheduler().stop(id); }
+void Component::stopSequence(SequenceId id) {
+    // Only this component's own sequences: an id from elsewhere is not ours to end.
+    for (const SequenceRun* r : runs_)
+        if (r->id == id) {
+            engine().scheduler().stop(id);
+            return;
+        }
+}
 void Component::stopAllSequences() { engine().scheduler().stopAll(*this); }
 bool Component::isSequenceRunning(std::string_view name) const { return engine().scheduler().isRunning(*this, name); }
 

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 // PCG32 (O'Neill): small, fast, and fully specified, unlike the standard distributions,
@@ -26,12 +28,20 @@ float Random::value() {
     return static_cast<float>(next() >> 8u) / kSteps;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    const float v = value();
+    // a + (b - a) * v rounds: near v = 1 it can land an ulp past b, or stop an ulp short of it.
+    if (v == 1.0f) return b;
+    const float x = a + (b - a) * v;
+    return a < b ? std::clamp(x, a, b) : std::clamp(x, b, a);
+}
 
 int Random::range(int a, int b) {
     if (a == b) return a;
-    if (b < a) return b + 1 + range(0, a - b);
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
+    // (b, a] is [b + 1, a + 1). Worked in 64 bits: a - b overflows an int for the widest ranges.
+    const std::int64_t first = b < a ? static_cast<std::int64_t>(b) + 1 : a;
+    const auto span =
+        static_cast<std::uint32_t>(b < a ? static_cast<std::int64_t>(a) - b : static_cast<std::int64_t>(b) - a);
     // Lemire's nearly-divisionless method: an unbiased pick in [0, span).
     std::uint64_t m = static_cast<std::uint64_t>(next()) * span;
     auto low = static_cast<std::uint32_t>(m);
@@ -42,7 +52,7 @@ int Random::range(int a, int b) {
             low = static_cast<std::uint32_t>(m);
         }
     }
-    return static_cast<int>(a + static_cast<std::int64_t>(m >> 32u));
+    return static_cast<int>(first + static_cast<std::int64_t>(m >> 32u));
 }
 
 }  // namespace engine

@@ -37,15 +37,21 @@ bool decode(const json& j, bool& out, CompileContext& ctx) {
 }
 
 bool decode(const json& j, int& out, CompileContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        const auto v = j.get<std::int64_t>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-            out = static_cast<int>(v);
-            return true;
-        }
+    if (!j.is_number_integer() && !j.is_number_unsigned()) {
+        expected(ctx, "a whole number", j);
+        return false;
     }
-    expected(ctx, "a whole number", j);
-    return false;
+    // Non-negative numbers arrive unsigned: past the int64 range, reading them as int64 would
+    // wrap to a negative value that looks in range.
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                             : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+    if (!fits) {
+        expected(ctx, "a whole number from -2147483648 to 2147483647", j);
+        return false;
+    }
+    out = static_cast<int>(j.get<std::int64_t>());
+    return true;
 }
 
 bool decode(const json& j, std::uint8_t& out, CompileContext& ctx) {
@@ -129,8 +135,16 @@ bool decode(const json& j, Color& out, CompileContext& ctx) {
         expected(ctx, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", j);
         return false;
     }
+    constexpr std::string_view what = "a colour [r, g, b] or [r, g, b, a] with channels from 0 to 1";
     float v[4] = {0, 0, 0, 1};
-    if (!numbers(j, 3, 4, v, ctx, "a colour [r, g, b] or [r, g, b, a] with channels from 0 to 1")) return false;
+    if (!numbers(j, 3, 4, v, ctx, what)) return false;
+    // [255, 0, 0] is the usual slip of someone used to 0..255 channels: refuse it rather than
+    // render some other colour.
+    for (float c : v)
+        if (!(c >= 0.0f && c <= 1.0f)) {
+            expected(ctx, what, j);
+            return false;
+        }
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
@@ -139,8 +153,12 @@ bool decode(const json& j, Arg& out, CompileContext& ctx) {
     if (j.is_null()) out = std::monostate{};
     else if (j.is_string()) out = j.get<std::string>();
     else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer() || j.is_number_unsigned()) out = j.get<int>();
-    else if (j.is_number_float()) out = j.get<float>();
+    else if (j.is_number_integer() || j.is_number_unsigned()) {
+        // Through the int decoder, so that a number past the int range is refused, not wrapped.
+        int v = 0;
+        if (!decode(j, v, ctx)) return false;
+        out = v;
+    } else if (j.is_number_float()) out = j.get<float>();
     else {
         expected(ctx, "a string, a number or a bool", j);
         return false;

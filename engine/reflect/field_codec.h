@@ -38,14 +38,16 @@ std::string describe(const nlohmann::json& value);
 void expected(CompileContext& ctx, std::string_view what, const nlohmann::json& found);
 
 bool decode(const nlohmann::json& j, bool& out, CompileContext& ctx);
+/// A whole number in the int range; anything past it is refused, never wrapped.
 bool decode(const nlohmann::json& j, int& out, CompileContext& ctx);
 bool decode(const nlohmann::json& j, std::uint8_t& out, CompileContext& ctx);
 bool decode(const nlohmann::json& j, float& out, CompileContext& ctx);
 bool decode(const nlohmann::json& j, std::string& out, CompileContext& ctx);
 bool decode(const nlohmann::json& j, Vec2& out, CompileContext& ctx);
 bool decode(const nlohmann::json& j, Vec3& out, CompileContext& ctx);
+/// "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] with every channel from 0 to 1.
 bool decode(const nlohmann::json& j, Color& out, CompileContext& ctx);
-/// The optional argument of a binding: string, integer, decimal number or bool.
+/// The optional argument of a binding: string, integer (in the int range), decimal number or bool.
 bool decode(const nlohmann::json& j, Arg& out, CompileContext& ctx);
 
 nlohmann::json encode(Vec2 v);

@@ -181,14 +181,23 @@ void Scheduler::runFrame() {
         SequenceRun& run = *runs_[i];
         if (!isDue(run, false)) continue;
         if (run.kind == WaitKind::Until) {
+            // The condition may end its own sequence (stop it, deactivate the owner). Marking the run
+            // as running keeps its frame, whose locals the condition may capture, until the call
+            // returns; holding the condition here keeps finish() from destroying it mid-call.
+            std::function<bool()> condition = std::move(run.condition);
             bool ready = false;
+            run.running = true;
             const bool ok = Component::guarded(*run.owner, "condition of sequence " + run.name,
-                                               [&] { ready = run.condition(); });
-            if (!ok) {
+                                               [&] { ready = condition(); });
+            run.running = false;
+            if (!ok || run.stopped) {
                 finish(run);
                 continue;
             }
-            if (!ready) continue;
+            if (!ready) {
+                run.condition = std::move(condition);
+                continue;
+            }
         }
         resume(run);
     }
@@ -211,6 +220,8 @@ void Scheduler::purge() {
 }
 
 void Scheduler::invoke(Component& owner, std::string method, float delay) {
+    // Asked for from onDestroy: the owner's calls were cancelled before it, and it is freed soon after.
+    if (owner.destroyed_) return;
     calls_.push_back({&owner, std::move(method), time_.time() + static_cast<double>(delay), time_.frameCount(), false});
     ++owner.delayedCalls_;
 }

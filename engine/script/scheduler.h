@@ -64,6 +64,7 @@ public:
     std::size_t runningCount() const;
 
     /// Calls `owner`'s method `method` (no argument) after `delay` seconds of scaled time.
+    /// Ignored once `owner` is being destroyed (from its onDestroy).
     void invoke(Component& owner, std::string method, float delay);
     void cancelInvoke(Component& owner, std::string_view method);
     void cancelAllInvokes(Component& owner);
