@@ -89,10 +89,12 @@ std::vector<std::string> jsonFilesUnder(const fs::path& dir, bool recursive) {
         rel.replace_extension();
         out.push_back(rel.generic_string());
     };
-    if (recursive)
-        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) add(e);
-    else
-        for (const auto& e : fs::directory_iterator(dir, ec)) add(e);
+    // Iterating with an error code: an unreadable folder ends the listing instead of throwing.
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) add(*it);
+    } else {
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) add(*it);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -40,7 +40,7 @@ public:
 
     /// Starts a new frame that covers `realDelta` seconds of wall time. Called by the engine only.
     void beginFrame(float realDelta) {
-        if (realDelta < 0.0f) realDelta = 0.0f;
+        if (!(realDelta >= 0.0f)) realDelta = 0.0f;  // also NaN: one bad reading must not poison the clock
         unscaledDeltaTime_ = realDelta;
         deltaTime_ = (realDelta < kMaximumDelta ? realDelta : kMaximumDelta) * timeScale_;
         time_ += deltaTime_;
