@@ -44,6 +44,7 @@ public:
     bool hasComponent(int node, std::type_index type, std::string_view displayName) override;
     bool templateExists(std::string_view resourcePath) override;
     const TypeRegistry& registry() const override;
+    const ProjectSettings& project() const override;
 
 private:
     struct PendingFields {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class TypeRegistry;
+struct ProjectSettings;
 struct TypeInfo;
 
 class CompileContext {
@@ -36,6 +37,8 @@ public:
     virtual bool templateExists(std::string_view resourcePath) = 0;
 
     virtual const TypeRegistry& registry() const = 0;
+    /// The project file: tags, layers and sorting layers to check names against.
+    virtual const ProjectSettings& project() const = 0;
 
     /// RAII helper for push/pop.
     class Scope {

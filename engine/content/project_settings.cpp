@@ -12,6 +12,11 @@ int ProjectSettings::buildIndex(std::string_view scene) const {
     return it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
 }
 
+int ProjectSettings::sortingLayerIndex(std::string_view name) const {
+    auto it = std::find(sortingLayers.begin(), sortingLayers.end(), name);
+    return it == sortingLayers.end() ? -1 : static_cast<int>(it - sortingLayers.begin());
+}
+
 bool ProjectSettings::hasTag(std::string_view tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
 
 int ProjectSettings::layerIndex(std::string_view name) const {
@@ -77,6 +82,15 @@ bool ProjectSettings::load(const std::filesystem::path& file, ProjectSettings& o
         ok = false;
     }
     ok = readNames(out.raw, "layers", out.layers, name, errors) && ok;
+    if (out.raw.contains("sortingLayers")) {
+        // Listed back to front; "Default" need not come first, but must be somewhere.
+        out.sortingLayers.clear();
+        ok = readNames(out.raw, "sortingLayers", out.sortingLayers, name, errors) && ok;
+        if (std::find(out.sortingLayers.begin(), out.sortingLayers.end(), "Default") == out.sortingLayers.end()) {
+            errors.push_back({name, "/sortingLayers", "the sorting layers must include \"Default\""});
+            ok = false;
+        }
+    }
     if (out.layers.size() > 32) {
         errors.push_back({name, "/layers", "at most 32 layers"});
         ok = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The project file content/project.json: the scene build order, the tags and the physics
-// layers. Later engine parts read their own sections (collision matrix, sorting layers) from
-// `raw`.
+// layers, the sorting layers. Engine parts with sections of their own (the collision matrix)
+// read them from `raw`.
 
 #include <filesystem>
 #include <string>
@@ -21,6 +21,8 @@ struct ProjectSettings {
     std::vector<std::string> tags{"Untagged"};
     /// Physics layer names by index (at most 32); layer 0 is "Default".
     std::vector<std::string> layers{"Default"};
+    /// Sorting layers for drawing, back to front; "Default" is always among them.
+    std::vector<std::string> sortingLayers{"Default"};
     /// The whole file, for sections that other parts of the engine read.
     nlohmann::json raw;
 
@@ -29,6 +31,8 @@ struct ProjectSettings {
     bool hasTag(std::string_view tag) const;
     /// Index of a layer name, or -1.
     int layerIndex(std::string_view name) const;
+    /// Position of a sorting layer (back to front), or -1.
+    int sortingLayerIndex(std::string_view name) const;
 
     /// Reads `file`; errors name the file and the place.
     static bool load(const std::filesystem::path& file, ProjectSettings& out, ContentErrors& errors);

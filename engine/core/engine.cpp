@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/instantiate.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/log.h"
 #include "engine/reflect/field_codec.h"
 
@@ -19,6 +20,7 @@ Engine::Engine(EngineConfig config, const RegisterTypes& registerTypes)
       random_(config_.seed),
       content_(config_.contentDir, registry_),
       settings_(config_.settingsDir.empty() ? defaultUserDataDir(config_.appName) : config_.settingsDir) {
+    registerEngineTypes(registry_);
     if (registerTypes) registerTypes(registry_);
     content_.loadProject(startupErrors_);
     world_ = std::make_unique<World>(*this);
@@ -28,6 +30,8 @@ Engine::~Engine() {
     // Objects first: their onDestroy may still call on the systems and the scheduler.
     world_->clearAll();
     scheduler_.clear();
+    systems_.clear();
+    services_.clear();
 }
 
 System& Engine::addSystem(std::unique_ptr<System> system) {

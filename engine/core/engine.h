@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,6 +24,7 @@
 #include "engine/content/template_ref.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
+#include "engine/core/screen.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -63,6 +66,29 @@ public:
     const ProjectSettings& project() const { return content_.project(); }
     const ContentErrors& startupErrors() const { return startupErrors_; }
     const EngineConfig& config() const { return config_; }
+    /// The window or offscreen surface; the render system keeps it current.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+
+    /// The engine's one instance of a service type (an asset library, a TrackedSet, ...), made
+    /// on first use from `T(Engine&)` or `T()`. Lives until the engine goes, after the objects.
+    template <class T>
+    T& service() {
+        auto it = services_.find(typeid(T));
+        if (it == services_.end()) {
+            std::shared_ptr<void> made;
+            if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_shared<T>(*this);
+            else made = std::make_shared<T>();
+            it = services_.emplace(typeid(T), std::move(made)).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    /// The service if it was ever made, else nullptr.
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     /// Adds a platform service; it takes part in frames from the next one on.
     System& addSystem(std::unique_ptr<System> system);
@@ -120,7 +146,9 @@ private:
     ContentLibrary content_;
     SettingsStore settings_;
     ContentErrors startupErrors_;
+    Screen screen_;
     Scheduler scheduler_{time_};
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unique_ptr<World> world_;  ///< Last: its objects go first, while every service still exists.
     std::optional<std::string> pendingScene_;

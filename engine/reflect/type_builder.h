@@ -64,11 +64,19 @@ public:
     template <class V, class C>
         requires std::is_base_of_v<C, T>
     TypeBuilder& field(std::string name, V C::*member) {
+        return fieldWith<FieldCodec<V>>(std::move(name), member);
+    }
+
+    /// A field read by a codec of its own (a string that must name a sorting layer, say);
+    /// `Codec::compile` checks the value, the field type's own codec writes state dumps.
+    template <class Codec, class V, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& fieldWith(std::string name, V C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::typeName();
         f.compile = [member](const nlohmann::json& value, CompileContext& ctx) -> FieldApplier {
-            auto set = FieldCodec<V>::compile(value, ctx);
+            auto set = Codec::compile(value, ctx);
             if (!set) return {};
             return [member, set = std::move(set)](Component& c, const InstanceContext& inst, int base) {
                 set(static_cast<T&>(c).*member, inst, base);

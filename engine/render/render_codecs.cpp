@@ -1,0 +1,44 @@
+#include "engine/render/render_codecs.h"
+
+#include "engine/content/project_settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_library.h"
+
+namespace engine {
+
+FieldSetter<SpritePtr> FieldCodec<SpritePtr>::compile(const nlohmann::json& j, CompileContext& ctx) {
+    if (j.is_null()) return [](SpritePtr& out, const InstanceContext&, int) { out.reset(); };
+    std::string name;
+    if (!codec::decode(j, name, ctx)) return {};
+    return [name](SpritePtr& out, const InstanceContext& inst, int) {
+        if (inst.objects.empty()) return;
+        out = inst.objects.front()->engine().service<SpriteLibrary>().find(name);
+        if (!out) log::once("sprite:" + name, log::Level::Error, "no sprite named '" + name + "'");
+    };
+}
+
+FieldSetter<Material> FieldCodec<Material>::compile(const nlohmann::json& j, CompileContext& ctx) {
+    std::string name;
+    if (!codec::decode(j, name, ctx)) return {};
+    Material m;
+    if (name == "Normal") m = Material::Normal;
+    else if (name == "Flat") m = Material::Flat;
+    else {
+        ctx.error("unknown material '" + name + "' (Normal or Flat)");
+        return {};
+    }
+    return [m](Material& out, const InstanceContext&, int) { out = m; };
+}
+
+FieldSetter<std::string> SortingLayerName::compile(const nlohmann::json& j, CompileContext& ctx) {
+    std::string name;
+    if (!codec::decode(j, name, ctx)) return {};
+    if (ctx.project().sortingLayerIndex(name) < 0) {
+        ctx.error("unknown sorting layer '" + name + "' (sorting layers are listed in project.json)");
+        return {};
+    }
+    return [name](std::string& out, const InstanceContext&, int) { out = name; };
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Content-file support for the render types: sprites by name, materials by name.
+
+#include <string>
+
+#include "engine/reflect/field_codec.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+/// A sprite by its library name ("player/idle_0"), or null. Resolved when the object is built;
+/// a name the library does not hold leaves the field empty and is logged once.
+template <>
+struct FieldCodec<SpritePtr> {
+    static std::string typeName() { return "sprite"; }
+    static FieldSetter<SpritePtr> compile(const nlohmann::json& j, CompileContext& ctx);
+    static nlohmann::json encode(const SpritePtr& s) { return s ? nlohmann::json(s->name) : nlohmann::json(nullptr); }
+};
+
+/// "Normal" or "Flat".
+template <>
+struct FieldCodec<Material> {
+    static std::string typeName() { return "material"; }
+    static FieldSetter<Material> compile(const nlohmann::json& j, CompileContext& ctx);
+    static nlohmann::json encode(Material m) { return m == Material::Flat ? "Flat" : "Normal"; }
+};
+
+/// A sorting layer name from project.json, checked when the file is compiled.
+struct SortingLayerName {
+    static FieldSetter<std::string> compile(const nlohmann::json& j, CompileContext& ctx);
+};
+
+}  // namespace engine
