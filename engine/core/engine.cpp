@@ -39,6 +39,13 @@ System& Engine::addSystem(std::unique_ptr<System> system) {
     return *systems_.back();
 }
 
+void Engine::setApplicationPaused(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    if (paused) settings_.save();
+    for (auto& s : systems_) s->applicationPaused(*this, paused);
+}
+
 // ---- scenes -------------------------------------------------------------------------------
 
 void Engine::loadScene(std::string_view name) { pendingScene_ = std::string(name); }

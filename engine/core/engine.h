@@ -125,6 +125,11 @@ public:
     /// Runs exactly one frame covering `realDelta` seconds of wall time.
     void runFrame(float realDelta);
 
+    /// The app lost focus or went to the background (true), or came back (false): tells every
+    /// system (sound pauses) and saves the settings store at once, since the app may be killed.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return appPaused_; }
+
     /// Asks the loop to stop after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -155,6 +160,7 @@ private:
     std::string activeScene_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    bool appPaused_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     virtual void render(Engine&) {}
     /// A new scene has just been built (the objects exist, Start has not run).
     virtual void sceneLoaded(Engine&) {}
+    /// The app lost focus or went to the background (true), or came back (false).
+    virtual void applicationPaused(Engine&, bool /*paused*/) {}
 };
 
 }  // namespace engine
