@@ -1,8 +1,9 @@
+#include "engine/anim/animator.h"
 #include "engine/core/engine_types.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {
 
-void registerAnimTypes(TypeRegistry& /*registry*/) {}
+void registerAnimTypes(TypeRegistry& registry) { registry.add<Animator>("Animator"); }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine_types.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {
 
-void registerAudioTypes(TypeRegistry& /*registry*/) {}
+void registerAudioTypes(TypeRegistry& registry) { registry.add<AudioSource>("AudioSource"); }
 
 }  // namespace engine

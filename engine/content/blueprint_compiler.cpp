@@ -49,6 +49,7 @@ std::string BlueprintCompiler::pointer() const {
 
 const TypeRegistry& BlueprintCompiler::registry() const { return library_.registry(); }
 const ProjectSettings& BlueprintCompiler::project() const { return library_.project(); }
+std::filesystem::path BlueprintCompiler::contentRoot() const { return library_.root(); }
 
 std::string BlueprintCompiler::nodePath(int node) const {
     std::string p;

@@ -45,6 +45,7 @@ public:
     bool templateExists(std::string_view resourcePath) override;
     const TypeRegistry& registry() const override;
     const ProjectSettings& project() const override;
+    std::filesystem::path contentRoot() const override;
 
 private:
     struct PendingFields {

@@ -3,6 +3,7 @@
 // errors), and what object paths, component types and templates exist.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -39,6 +40,9 @@ public:
     virtual const TypeRegistry& registry() const = 0;
     /// The project file: tags, layers and sorting layers to check names against.
     virtual const ProjectSettings& project() const = 0;
+    /// The content folder of the file, for values that name other files in it (animation
+    /// controllers); empty when the file is compiled outside a content folder.
+    virtual std::filesystem::path contentRoot() const { return {}; }
 
     /// RAII helper for push/pop.
     class Scope {

@@ -55,18 +55,32 @@ std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, st
                 return std::nullopt;
             }
             o.dt = dt;
+            o.dtGiven = true;
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.seed)) {
                 error = "--seed takes a whole number, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
+            o.seedGiven = true;
         } else if (arg == "--settings") {
             if (!value(v)) return std::nullopt;
             o.settingsDir = std::string(v);
         } else if (arg == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = std::string(v);
+        } else if (arg == "--record" || arg == "--replay" || arg == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a file name";
+                return std::nullopt;
+            }
+            const std::filesystem::path file{std::string(v)};
+            if (arg == "--screenshot" && file.extension() != ".png") {
+                error = "--screenshot writes a PNG file, so its name ends in .png, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            (arg == "--record" ? o.record : arg == "--replay" ? o.replay : o.screenshot) = file;
         } else {
             error = "unknown argument '" + std::string(arg) + "'";
             return std::nullopt;
@@ -86,7 +100,11 @@ std::string usage(const std::string& program) {
            "  --content DIR      content folder (default: the installed content)\n"
            "  --state-hash       print 'state-hash: HEX' of the world state as the last line\n"
            "  --frame-stats      print frame-cost statistics (median, 99th percentile, max) at exit\n"
-           "  --check-content    check every scene and template; exit 1 on any error\n";
+           "  --check-content    check every scene and template; exit 1 on any error\n"
+           "  --record FILE      write every frame's input to FILE, a replay; the run steps by --dt\n"
+           "  --replay FILE      play FILE's input back with its seed, scene and dt (with --headless);\n"
+           "                     exit 1 when an outcome it expects did not hold\n"
+           "  --screenshot FILE.png  save the last frame as a PNG picture at exit\n";
 }
 
 }  // namespace engine

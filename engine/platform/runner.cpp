@@ -1,14 +1,21 @@
 #include "engine/platform/runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <thread>
 #include <vector>
 
-#include "engine/content/checker.h"
+#include "engine/platform/content_check.h"
 #include "engine/core/log.h"
+#include "engine/platform/input_recorder.h"
+#include "engine/platform/platform_hooks.h"
+#include "engine/platform/platform_systems.h"
+#include "engine/platform/replay_checks.h"
+#include "engine/platform/replay_file.h"
+#include "engine/platform/replay_player.h"
 
 namespace engine {
 
@@ -27,8 +34,30 @@ void printFrameStats(std::vector<double> ms) {
                 ms.back());
 }
 
+std::string floatText(float v) {
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, written.ptr);
+}
+
+// A replay decides the seed, the first scene, the delta and the length of its run; the command
+// line may repeat them but not contradict them, since the run would then not be the recorded one.
+std::string replayConflict(const RunOptions& o, const Replay& r) {
+    const auto say = [&](const std::string& given, const std::string& inFile) {
+        return given + " disagrees with the replay " + r.file + ", which has " + inFile +
+               "; leave the option out or make the two agree";
+    };
+    if (o.scene && *o.scene != r.header.scene) return say("--scene " + *o.scene, "scene " + r.header.scene);
+    if (o.seedGiven && o.seed != r.header.seed)
+        return say("--seed " + std::to_string(o.seed), "seed " + std::to_string(r.header.seed));
+    if (o.dtGiven && o.dt != r.header.dt) return say("--dt " + floatText(o.dt), "dt " + floatText(r.header.dt));
+    if (o.frames && *o.frames != r.frames)
+        return say("--frames " + std::to_string(*o.frames), std::to_string(r.frames) + " frames");
+    return {};
+}
+
 int checkOnly(Engine& engine) {
-    const CheckSummary s = checkContent(engine.content());
+    const CheckSummary s = checkAllContent(engine.content());
     for (const auto& e : s.errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
     std::printf("checked %d scenes and %d templates: %zu error%s\n", s.scenes, s.templates, s.errors.size(),
                 s.errors.size() == 1 ? "" : "s");
@@ -37,7 +66,35 @@ int checkOnly(Engine& engine) {
 
 }  // namespace
 
-int runGame(const RunOptions& options, const GameSetup& setup) {
+int runGame(const RunOptions& given, const GameSetup& setup) {
+    RunOptions options = given;
+    std::optional<Replay> replay;
+    if (!options.replay.empty()) {
+        if (!options.headless) {
+            std::fprintf(stderr, "--replay runs without a window: add --headless\n");
+            return 2;
+        }
+        ContentErrors errors;
+        replay = readReplay(options.replay, errors);
+        if (!replay) {
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
+            return 1;
+        }
+        if (const std::string conflict = replayConflict(options, *replay); !conflict.empty()) {
+            std::fprintf(stderr, "%s\n", conflict.c_str());
+            return 2;
+        }
+        std::error_code ec;
+        if (!options.record.empty() && std::filesystem::equivalent(options.record, options.replay, ec)) {
+            std::fprintf(stderr, "--record would overwrite the replay it plays (%s)\n", options.replay.string().c_str());
+            return 2;
+        }
+        options.scene = replay->header.scene;
+        options.seed = replay->header.seed;
+        options.dt = replay->header.dt;
+        options.frames = replay->frames;
+    }
+
     EngineConfig config;
     config.contentDir = options.contentDir.empty() ? setup.contentDir : options.contentDir;
     config.settingsDir = options.settingsDir;
@@ -50,20 +107,51 @@ int runGame(const RunOptions& options, const GameSetup& setup) {
     if (!engine.startupErrors().empty()) return 1;
 
     const std::string first = options.scene ? *options.scene : engine.sceneList().front();
-    if (!engine.loadSceneNow(first)) return 1;
 
+    // Systems first, so that the first scene's load reaches them like every later one.
+    ReplayChecks* checks = nullptr;
+    if (replay) {
+        auto made = std::make_unique<ReplayChecks>(*replay);
+        ContentErrors errors;
+        if (!made->prepare(engine.registry(), errors)) {
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
+            return 1;
+        }
+        engine.addSystem(std::make_unique<ReplayPlayer>(std::move(*replay)));
+        checks = static_cast<ReplayChecks*>(&engine.addSystem(std::move(made)));
+    }
+    addPlatformSystems(engine, options);
+    InputRecorder* recorder = nullptr;
+    if (!options.record.empty()) {
+        auto made = std::make_unique<InputRecorder>(
+            options.record, ReplayHeader{kReplayFormatVersion, first, options.seed, options.dt});
+        if (!made->ok()) return 1;  // the recorder said why
+        recorder = static_cast<InputRecorder*>(&engine.addSystem(std::move(made)));
+    }
+    const PlatformHooks* hooks = engine.findService<PlatformHooks>();
+    if (!options.screenshot.empty() && !(hooks && hooks->screenshot)) {
+        std::fprintf(stderr, "--screenshot needs a render system\n");
+        return 1;
+    }
+
+    if (!engine.loadSceneNow(first)) return 1;
+    if (checks) checks->observe(engine);
+
+    // A recording is played back with one fixed delta, so it is made with that delta too.
+    const bool fixedDelta = options.headless || recorder;
     std::vector<double> frameMs;
     std::uint64_t frame = 0;
     auto last = Clock::now();
     while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
         const auto begin = Clock::now();
         float delta = options.dt;
-        if (!options.headless) {
+        if (!fixedDelta) {
             delta = std::chrono::duration<float>(begin - last).count();
             last = begin;
         }
         engine.runFrame(delta);
         ++frame;
+        if (checks) checks->observe(engine);
         const auto end = Clock::now();
         if (options.frameStats) frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         // The desktop loop paces itself to the target frame rate; headless runs go flat out.
@@ -73,10 +161,23 @@ int runGame(const RunOptions& options, const GameSetup& setup) {
         }
     }
 
+    int code = 0;
+    if (recorder && !recorder->finish()) code = 1;  // the recorder said why
+    if (checks) {
+        const auto failed = checks->finish(engine);
+        for (const auto& f : failed) std::fprintf(stderr, "%s\n", f.c_str());
+        if (!failed.empty()) code = 1;
+        else std::printf("replay %s: %" PRIu64 " frames, every expected outcome held\n", options.replay.string().c_str(), frame);
+    }
+    if (!options.screenshot.empty() && !hooks->screenshot(options.screenshot)) {
+        std::fprintf(stderr, "cannot write the screenshot %s\n", options.screenshot.string().c_str());
+        code = 1;
+    }
     if (options.frameStats) printFrameStats(std::move(frameMs));
     if (options.stateHash) std::printf("state-hash: %016" PRIx64 "\n", engine.stateHash());
     std::fflush(stdout);
-    return 0;
+    std::fflush(stderr);
+    return code;
 }
 
 int runMain(int argc, const char* const* argv, const GameSetup& setup) {

@@ -15,8 +15,10 @@ struct GameSetup {
     RegisterTypes registerTypes;
 };
 
-/// Runs what `options` ask for and returns the process exit code: 0 on success, 1 when the
-/// content has errors or the first scene cannot load.
+/// Runs what `options` ask for and returns the process exit code: 0 on success; 1 when the
+/// content has errors, the first scene cannot load, a replay file is wrong or an outcome it
+/// expects did not hold, a recording or a screenshot cannot be written; 2 when the options
+/// contradict the replay they play.
 int runGame(const RunOptions& options, const GameSetup& setup);
 
 /// Parses argv and runs; exit code 2 for a mistake on the command line.

@@ -19,16 +19,7 @@ FieldSetter<SpritePtr> FieldCodec<SpritePtr>::compile(const nlohmann::json& j, C
 }
 
 FieldSetter<Material> FieldCodec<Material>::compile(const nlohmann::json& j, CompileContext& ctx) {
-    std::string name;
-    if (!codec::decode(j, name, ctx)) return {};
-    Material m;
-    if (name == "Normal") m = Material::Normal;
-    else if (name == "Flat") m = Material::Flat;
-    else {
-        ctx.error("unknown material '" + name + "' (Normal or Flat)");
-        return {};
-    }
-    return [m](Material& out, const InstanceContext&, int) { out = m; };
+    return codec::byName(j, ctx, kMaterialNames, "material");
 }
 
 FieldSetter<std::string> SortingLayerName::compile(const nlohmann::json& j, CompileContext& ctx) {

@@ -1,9 +1,10 @@
 #pragma once
-// Content-file support for the render types: sprites by name, materials by name.
+// Content-file support for the render types: sprites by name, materials by name, sorting
+// layers, and numbers that must stay in range.
 
 #include <string>
 
-#include "engine/reflect/field_codec.h"
+#include "engine/reflect/field_checks.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 
@@ -18,12 +19,14 @@ struct FieldCodec<SpritePtr> {
     static nlohmann::json encode(const SpritePtr& s) { return s ? nlohmann::json(s->name) : nlohmann::json(nullptr); }
 };
 
+inline constexpr codec::NameTable<Material, 2> kMaterialNames{{{"Normal", Material::Normal}, {"Flat", Material::Flat}}};
+
 /// "Normal" or "Flat".
 template <>
 struct FieldCodec<Material> {
     static std::string typeName() { return "material"; }
     static FieldSetter<Material> compile(const nlohmann::json& j, CompileContext& ctx);
-    static nlohmann::json encode(Material m) { return m == Material::Flat ? "Flat" : "Normal"; }
+    static nlohmann::json encode(Material m) { return codec::nameOf(m, kMaterialNames); }
 };
 
 /// A sorting layer name from project.json, checked when the file is compiled.

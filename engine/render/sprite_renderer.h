@@ -20,13 +20,25 @@ public:
     std::string sortingLayer = "Default";  ///< A name from project.json's "sortingLayers".
     int sortingOrder = 0;                  ///< Higher draws later (in front) within the layer.
 
-    /// The sprite's world-space bounds, or an empty rect without a sprite.
+    /// The sprite's world-space bounds (flips and the transform applied), or an empty rect
+    /// without a sprite.
     Rect worldBounds() const;
+    /// The sprite's corners in the world, in the order of the texture's top left, top right,
+    /// bottom right, bottom left. False (and `out` untouched) without a sprite.
+    bool worldCorners(Vec2 out[4]) const;
+
+    /// Whether the sprite was inside the main camera's view at the last visibility check. False
+    /// while disabled and until the first check after being enabled.
+    bool isVisible() const { return visible_; }
 
     void onEnable() override;
     void onDisable() override;
 
     static void reflect(TypeBuilder<SpriteRenderer>& t);
+
+private:
+    friend class SpriteVisibility;
+    bool visible_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ class Texture {
 public:
     /// A w x h texture, every pixel transparent black. Sizes below 1 become 1.
     Texture(int width, int height, std::string name = {});
+    /// A copy is a texture of its own (its own id), with the same pixels.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -30,6 +33,8 @@ public:
     void apply() { ++version_; }
     /// Increases with every change; the renderer compares it with what it uploaded.
     std::uint64_t version() const { return version_; }
+    /// Unique among all textures of the process, never reused; the renderer keys its copies by it.
+    std::uint64_t id() const { return id_; }
 
 private:
     int width_;
@@ -37,6 +42,7 @@ private:
     std::string name_;
     std::vector<std::uint32_t> pixels_;
     std::uint64_t version_ = 1;
+    std::uint64_t id_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

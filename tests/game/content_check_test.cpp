@@ -1,9 +1,9 @@
 // The game's own content passes the checker: every scene of the build order and every template
-// compiles against the game's components.
+// compiles against the game's components, and the animations, sounds and physics settings check.
 
 #include <gtest/gtest.h>
 
-#include "engine/content/checker.h"
+#include "engine/platform/content_check.h"
 #include "engine/content/content_library.h"
 #include "engine/reflect/registry.h"
 #include "game/register.h"
@@ -12,7 +12,7 @@ TEST(GameContent, EveryFilePassesTheChecker) {
     engine::TypeRegistry registry;
     game::registerComponents(registry);
     engine::ContentLibrary library(GAME_CONTENT_DIR, registry);
-    const engine::CheckSummary s = engine::checkContent(library);
+    const engine::CheckSummary s = engine::checkAllContent(library);
     EXPECT_TRUE(s.errors.empty()) << engine::toString(s.errors);
     EXPECT_EQ(s.scenes, 7);
 }

@@ -1,0 +1,45 @@
+#pragma once
+// Built clips kept on disk between runs: rendering a whole catalogue of synthesized music takes
+// seconds, so each clip is rendered once per device and synth version and read back after that.
+//
+// One file per clip, <folder>/<key as 16 hex digits>.clip, where the key hashes the synth version
+// and the definition's JSON: an edited definition or a new synth gets a new file, and a file name
+// never comes from content. A damaged or foreign file is ignored (and rewritten by the next store).
+// Files hold native-endian samples; the cache belongs to one device.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+class ClipCache {
+public:
+    /// Files go in `folder`, made on the first store; an empty path turns the cache off.
+    explicit ClipCache(std::filesystem::path folder);
+
+    /// FNV-1a 64 of synth::kVersion and the definition's JSON (objects dump with sorted keys, so
+    /// the same definition always gives the same key).
+    static std::uint64_t key(const nlohmann::json& definition);
+
+    bool enabled() const { return !folder_.empty(); }
+    const std::filesystem::path& folder() const { return folder_; }
+    /// Where the clip of `key` is kept.
+    std::filesystem::path fileFor(std::uint64_t key) const;
+
+    /// The clip stored under `key`, named `name`; nothing when there is none or the file is damaged.
+    std::optional<AudioClip> load(std::uint64_t key, std::string name) const;
+    /// Writes `clip` under `key` (a temporary file renamed into place, so a reader never sees half a
+    /// file). Returns false, logged once, when the folder or the file cannot be written.
+    bool store(std::uint64_t key, const AudioClip& clip) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace engine

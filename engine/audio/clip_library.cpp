@@ -1,0 +1,150 @@
+#include "engine/audio/clip_library.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "engine/audio/sound_definition.h"
+#include "engine/content/resource_path.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/settings_store.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads every .json file below `dir` in the order of their stems ("Enemies/Witch", the prefix of
+// their clips' names), so that neither the reading order nor the order of the errors depends on
+// the file system, and hands each file's good sounds to `use`.
+template <class Use>
+void readDefinitionFiles(const fs::path& dir, ContentErrors& errors, Use use) {
+    struct Found {
+        std::string stem;
+        fs::path path;
+    };
+    std::vector<Found> found;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::error_code typeError;
+        if (p.extension() != ".json" || !it->is_regular_file(typeError)) continue;
+        fs::path relative = p.lexically_relative(dir);
+        found.push_back({relative.replace_extension().generic_string(), p});
+    }
+    if (ec) errors.push_back({dir.string(), "", "cannot list the folder: " + ec.message()});
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.stem < b.stem; });
+    for (auto& f : found) {
+        // A link may lead out of the content folder, and a name with a backslash or a control
+        // character would not survive the trip to other platforms.
+        std::string why;
+        if (!resolveInside(dir, f.stem, ".json", &why)) {
+            errors.push_back({f.path.string(), "", why});
+            continue;
+        }
+        use(f.stem, synth::loadSoundFile(f.path, errors));
+    }
+}
+
+fs::path userCacheDir(const Engine& engine) {
+    const EngineConfig& c = engine.config();
+    const fs::path data = c.settingsDir.empty() ? defaultUserDataDir(c.appName) : c.settingsDir;
+    return data.empty() ? fs::path() : data / "sound-cache";
+}
+
+}  // namespace
+
+ClipLibrary::ClipLibrary(Engine& engine) : ClipLibrary(engine.content().root() / "sounds", userCacheDir(engine)) {}
+
+ClipLibrary::ClipLibrary(fs::path soundsDir, fs::path cacheDir)
+    : soundsDir_(std::move(soundsDir)), cache_(std::move(cacheDir)) {}
+
+void ClipLibrary::readDefinitions() {
+    if (read_) return;
+    read_ = true;
+    const std::size_t firstError = errors_.size();
+    readDefinitionFiles(soundsDir_, errors_, [this](const std::string& stem, std::vector<synth::NamedSound> sounds) {
+        for (auto& named : sounds) {
+            auto [it, added] = entries_.try_emplace(stem + "/" + named.key);
+            if (!added && !it->second.defined) continue;  // a clip added at run time wins
+            it->second.definition = std::move(named.sound);
+            it->second.key = ClipCache::key(named.source);
+            it->second.defined = true;
+        }
+    });
+    for (std::size_t i = firstError; i < errors_.size(); ++i) log::error(errors_[i].toString());
+}
+
+const ClipPtr& ClipLibrary::build(const std::string& name, Entry& entry) {
+    if (entry.clip || !entry.defined) return entry.clip;
+    if (auto cached = cache_.load(entry.key, name)) {
+        entry.clip = std::make_shared<const AudioClip>(std::move(*cached));
+        ++stats_.fromCache;
+        return entry.clip;
+    }
+    entry.clip = std::make_shared<const AudioClip>(synth::renderClip(entry.definition, name));
+    ++stats_.rendered;
+    cache_.store(entry.key, *entry.clip);
+    return entry.clip;
+}
+
+ClipPtr ClipLibrary::find(std::string_view name) {
+    readDefinitions();
+    auto it = entries_.find(name);
+    if (it == entries_.end()) return nullptr;
+    return build(it->first, it->second);
+}
+
+void ClipLibrary::add(ClipPtr clip) {
+    if (!clip) return;
+    Entry& e = entries_[clip->name()];
+    e = Entry{};
+    e.clip = std::move(clip);
+}
+
+bool ClipLibrary::contains(std::string_view name) {
+    readDefinitions();
+    return entries_.find(name) != entries_.end();
+}
+
+std::vector<std::string> ClipLibrary::names() {
+    readDefinitions();
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& [name, e] : entries_) out.push_back(name);
+    return out;
+}
+
+std::size_t ClipLibrary::buildAll() {
+    readDefinitions();
+    std::size_t built = 0;
+    for (auto& [name, e] : entries_)
+        if (e.defined && !e.clip) {
+            build(name, e);
+            ++built;
+        }
+    return built;
+}
+
+const ContentErrors& ClipLibrary::errors() {
+    readDefinitions();
+    return errors_;
+}
+
+void ClipLibrary::reload() {
+    std::erase_if(entries_, [](const auto& item) { return item.second.defined; });
+    errors_.clear();
+    read_ = false;
+}
+
+ContentErrors checkSoundDefinitions(const fs::path& contentDir) {
+    ContentErrors errors;
+    readDefinitionFiles(contentDir / "sounds", errors, [](const std::string&, const std::vector<synth::NamedSound>&) {});
+    return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,529 @@
+#include "engine/audio/sound_definition.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <sstream>
+
+#include "engine/content/json_file.h"
+
+namespace engine::synth {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kMaxGain = 16.0;
+constexpr double kMaxEnvelopeTime = 60.0;
+constexpr double kMaxNoteBeats = 1000.0;
+constexpr int kMaxRepeat = 1000;
+constexpr int kMinSampleRate = 8000;
+constexpr int kMaxSampleRate = 96000;
+
+std::string fmt(double x) {
+    std::ostringstream s;
+    s << x;
+    return s.str();
+}
+
+std::string describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a bool";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+
+// A number as written, anything else by its kind.
+std::string found(const json& v) { return v.is_number() ? fmt(v.get<double>()) : describe(v); }
+
+/// A range of numbers, closed unless said otherwise at either end.
+struct Range {
+    double lo;
+    double hi;
+    bool aboveLo = false;
+    bool belowHi = false;
+    bool contains(double x) const { return (aboveLo ? x > lo : x >= lo) && (belowHi ? x < hi : x <= hi); }
+    std::string text() const {
+        if (!aboveLo && !belowHi) return "from " + fmt(lo) + " to " + fmt(hi);
+        return (aboveLo ? "above " : "at least ") + fmt(lo) + (belowHi ? " and below " : " and at most ") + fmt(hi);
+    }
+};
+
+// What a track's instrument and a one-shot voice share: everything but the pitch and the timing.
+struct Instrument {
+    Voice voice;
+    bool slides = false;
+    bool slideRelative = false;
+    double slideTo = 0.0;
+    double slideSemitones = 0.0;
+    double slideTime = 0.0;
+    SlideCurve slideCurve = SlideCurve::Exponential;
+
+    void applySlide(Voice& v) const {
+        if (!slides) return;
+        v.slideTo = slideRelative ? v.frequency * std::pow(2.0, slideSemitones / 12.0) : slideTo;
+        v.slideTime = slideTime;
+        v.slideCurve = slideCurve;
+    }
+};
+
+const std::initializer_list<std::string_view> kInstrumentKeys = {"wave", "gain",   "duty",  "seed",
+                                                                     "envelope", "slide", "filter"};
+
+struct NoteEvent {
+    std::optional<int> note;  ///< Empty for a rest.
+    double beats = 1.0;
+    std::string token;
+};
+
+bool parseNumber(std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// "2", "0.5" or "1/3".
+bool parseBeats(std::string_view text, double& out) {
+    if (const auto slash = text.find('/'); slash != std::string_view::npos) {
+        double a = 0.0, b = 0.0;
+        if (!parseNumber(text.substr(0, slash), a) || !parseNumber(text.substr(slash + 1), b) || b <= 0.0) return false;
+        out = a / b;
+    } else if (!parseNumber(text, out)) {
+        return false;
+    }
+    return out > 0.0 && out <= kMaxNoteBeats;
+}
+
+bool parseNotes(std::string_view text, std::vector<NoteEvent>& out, std::string& why) {
+    std::size_t i = 0;
+    int index = 0;
+    while (i < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        const std::string_view token = text.substr(i, j - i);
+        i = j;
+        if (token == "|") continue;
+        ++index;
+        const std::string where = "note " + std::to_string(index) + " ('" + std::string(token) + "')";
+        NoteEvent e;
+        e.token = token;
+        std::string_view name = token;
+        if (const auto colon = token.find(':'); colon != std::string_view::npos) {
+            name = token.substr(0, colon);
+            if (!parseBeats(token.substr(colon + 1), e.beats)) {
+                why = where + ": the length after ':' must be a number of beats above 0 and at most " +
+                      fmt(kMaxNoteBeats) + ", such as 2, 0.5 or 1/3";
+                return false;
+            }
+        }
+        if (name != "-") {
+            e.note = parseNoteName(name);
+            if (!e.note) {
+                why = where + ": not a note (a name such as C4, F#3 or Bb2, or - for a rest)";
+                return false;
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+class Reader {
+public:
+    Reader(std::string file, ContentErrors& errors) : file_(std::move(file)), errors_(errors) {}
+
+    void error(std::string message) {
+        errors_.push_back({file_, pointer(), std::move(message)});
+        ++count_;
+    }
+    int errorCount() const { return count_; }
+
+    class At {
+    public:
+        At(Reader& r, std::string_view token) : r_(r) { r_.path_.emplace_back(token); }
+        At(Reader& r, std::size_t index) : r_(r) { r_.path_.push_back(std::to_string(index)); }
+        ~At() { r_.path_.pop_back(); }
+        At(const At&) = delete;
+        At& operator=(const At&) = delete;
+
+    private:
+        Reader& r_;
+    };
+
+    /// An object with no keys but `allowed`; each other key is reported at its own place.
+    bool object(const json& v, std::initializer_list<std::string_view> allowed,
+                std::initializer_list<std::string_view> more = {}) {
+        if (!v.is_object()) {
+            error("expected an object, found " + describe(v));
+            return false;
+        }
+        for (const auto& [key, value] : v.items()) {
+            const auto known = [&](std::initializer_list<std::string_view> list) {
+                return std::find(list.begin(), list.end(), key) != list.end();
+            };
+            if (!known(allowed) && !known(more)) {
+                At at(*this, key);
+                error("unknown key '" + key + "'");
+            }
+        }
+        return true;
+    }
+
+    bool require(const json& obj, std::string_view key) {
+        if (obj.contains(key)) return true;
+        error("missing '" + std::string(key) + "'");
+        return false;
+    }
+
+    /// An optional number in `range`; `out` keeps its default when the key is absent.
+    void number(const json& obj, std::string_view key, double& out, Range range) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return;
+        At at(*this, key);
+        if (!it->is_number()) {
+            error("expected a number, found " + describe(*it));
+            return;
+        }
+        const double x = it->get<double>();
+        if (!range.contains(x)) {
+            error("'" + std::string(key) + "' must be " + range.text() + ", found " + fmt(x));
+            return;
+        }
+        out = x;
+    }
+
+    void boolean(const json& obj, std::string_view key, bool& out) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return;
+        At at(*this, key);
+        if (!it->is_boolean()) error("expected true or false, found " + describe(*it));
+        else out = it->get<bool>();
+    }
+
+    /// A frequency in Hz, or a note name; below half the sample rate.
+    bool frequency(const json& obj, std::string_view key, double& out, int sampleRate) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return false;
+        At at(*this, key);
+        double hz = 0.0;
+        if (it->is_string()) {
+            const auto note = parseNoteName(it->get<std::string>());
+            if (!note) {
+                error("'" + it->get<std::string>() + "' is not a note name (such as A4, F#3 or Bb2)");
+                return false;
+            }
+            hz = noteFrequency(*note);
+        } else if (it->is_number()) {
+            hz = it->get<double>();
+            if (!(hz > 0.0)) {
+                error("a frequency must be above 0 Hz, found " + fmt(hz));
+                return false;
+            }
+        } else {
+            error("expected a frequency in Hz or a note name, found " + describe(*it));
+            return false;
+        }
+        if (hz >= sampleRate * 0.5) {
+            error(fmt(hz) + " Hz is not below half the sample rate (" +
+                  fmt(sampleRate * 0.5) + " Hz)");
+            return false;
+        }
+        out = hz;
+        return true;
+    }
+
+    template <class E>
+    bool choice(const json& obj, std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return false;
+        At at(*this, key);
+        std::string list;
+        for (const auto& [name, value] : names) {
+            if (it->is_string() && it->get<std::string>() == name) {
+                out = value;
+                return true;
+            }
+            list += (list.empty() ? "" : ", ") + std::string(name);
+        }
+        if (!it->is_string()) error("expected one of " + list + ", found " + describe(*it));
+        else error("unknown " + std::string(key) + " '" + it->get<std::string>() + "' (one of " + list + ")");
+        return false;
+    }
+
+    void envelope(const json& v, Envelope& e) {
+        if (!object(v, {"attack", "decay", "sustain", "release"})) return;
+        const Range time{0.0, kMaxEnvelopeTime};
+        number(v, "attack", e.attack, time);
+        number(v, "decay", e.decay, time);
+        number(v, "sustain", e.sustain, {0.0, 1.0});
+        number(v, "release", e.release, time);
+    }
+
+    void slide(const json& v, Instrument& ins, int sampleRate) {
+        if (!object(v, {"to", "semitones", "time", "curve"})) return;
+        const bool to = v.contains("to"), semitones = v.contains("semitones");
+        if (to == semitones) {
+            error(to ? "a slide has 'to' or 'semitones', not both" : "a slide needs 'to' or 'semitones'");
+            return;
+        }
+        ins.slides = true;
+        ins.slideRelative = semitones;
+        if (to) frequency(v, "to", ins.slideTo, sampleRate);
+        number(v, "semitones", ins.slideSemitones, {-96.0, 96.0});
+        number(v, "time", ins.slideTime, {0.0, kMaxLength});
+        choice(v, "curve", ins.slideCurve,
+               {{"exponential", SlideCurve::Exponential}, {"linear", SlideCurve::Linear}});
+    }
+
+    void filter(const json& v, Voice& voice, int sampleRate) {
+        if (!object(v, {"type", "cutoff", "q"})) return;
+        if (require(v, "type"))
+            choice(v, "type", voice.filter, {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}});
+        if (require(v, "cutoff")) frequency(v, "cutoff", voice.cutoff, sampleRate);
+        number(v, "q", voice.q, {0.1, 30.0});
+    }
+
+    /// The keys of kInstrumentKeys in `obj` (already checked to be an object). False when the
+    /// wave is missing or unknown, so that the caller does not pile up guesses on top of that.
+    bool instrument(const json& obj, Instrument& ins, int sampleRate) {
+        Voice& v = ins.voice;
+        const bool waveKnown = require(obj, "wave") &&
+            choice(obj, "wave", v.wave,
+                   {{"sine", Wave::Sine},
+                    {"square", Wave::Square},
+                    {"saw", Wave::Saw},
+                    {"triangle", Wave::Triangle},
+                    {"noise", Wave::Noise}});
+        number(obj, "gain", v.gain, {0.0, kMaxGain});
+        if (obj.contains("duty") && waveKnown && v.wave != Wave::Square) {
+            At at(*this, "duty");
+            error("'duty' is for square waves only");
+        }
+        number(obj, "duty", v.duty, {0.0, 1.0, true, true});
+        if (auto it = obj.find("seed"); it != obj.end()) {
+            At at(*this, "seed");
+            if (waveKnown && v.wave != Wave::Noise) error("'seed' is for noise only");
+            else if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 0xFFFFFFFFll)
+                error("expected a whole number from 0 to 4294967295, found " + found(*it));
+            else v.seed = static_cast<std::uint32_t>(it->get<std::int64_t>());
+        }
+        if (auto it = obj.find("envelope"); it != obj.end()) {
+            At at(*this, "envelope");
+            envelope(*it, v.envelope);
+        }
+        if (auto it = obj.find("slide"); it != obj.end()) {
+            At at(*this, "slide");
+            slide(*it, ins, sampleRate);
+        }
+        if (auto it = obj.find("filter"); it != obj.end()) {
+            At at(*this, "filter");
+            filter(*it, v, sampleRate);
+        }
+        return waveKnown;
+    }
+
+    void voice(const json& v, int sampleRate, std::vector<Voice>& out) {
+        if (!object(v, kInstrumentKeys, {"frequency", "duration", "start"})) return;
+        const int before = count_;
+        Instrument ins;
+        const bool waveKnown = instrument(v, ins, sampleRate);
+        Voice voice = ins.voice;
+        if (v.contains("frequency")) {
+            frequency(v, "frequency", voice.frequency, sampleRate);
+        } else if (voice.wave != Wave::Noise) {
+            if (waveKnown) require(v, "frequency");
+        } else {
+            voice.frequency = 0.0;  // white noise: a new value every sample
+            if (ins.slides && ins.slideRelative) {
+                At at(*this, "slide");
+                error("a slide in semitones needs a 'frequency' to start from");
+            }
+        }
+        if (require(v, "duration")) number(v, "duration", voice.gate, {0.0, kMaxLength});
+        number(v, "start", voice.start, {0.0, kMaxLength});
+        ins.applySlide(voice);
+        if (count_ == before) out.push_back(voice);
+    }
+
+    /// Adds the track's notes as voices; returns its length in beats.
+    double track(const json& t, double tempo, int sampleRate, std::vector<Voice>& out) {
+        if (!object(t, {"instrument", "notes", "repeat", "gate"})) return 0.0;
+        Instrument ins;
+        if (require(t, "instrument")) {
+            At at(*this, "instrument");
+            if (object(t.at("instrument"), kInstrumentKeys)) instrument(t.at("instrument"), ins, sampleRate);
+        }
+        double repeat = 1.0, gate = 1.0;
+        if (auto it = t.find("repeat"); it != t.end()) {
+            At at(*this, "repeat");
+            if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > kMaxRepeat)
+                error("expected a whole number from 1 to " + std::to_string(kMaxRepeat) + ", found " + found(*it));
+            else repeat = static_cast<double>(it->get<std::int64_t>());
+        }
+        number(t, "gate", gate, {0.0, 1.0, true});
+        std::vector<NoteEvent> notes;
+        if (require(t, "notes")) {
+            At at(*this, "notes");
+            std::string why;
+            const json& text = t.at("notes");
+            if (!text.is_string()) error("expected a string of notes, found " + describe(text));
+            else if (!parseNotes(text.get<std::string>(), notes, why)) error(why);
+            for (std::size_t i = 0; i < notes.size(); ++i)
+                if (notes[i].note && noteFrequency(*notes[i].note) >= sampleRate * 0.5) {
+                    error("note " + std::to_string(i + 1) + " ('" + notes[i].token +
+                          "') is not below half the sample rate (" + fmt(sampleRate * 0.5) +
+                          " Hz)");
+                    break;
+                }
+        }
+        const double beatSeconds = 60.0 / tempo;
+        double at = 0.0;
+        for (int r = 0; r < static_cast<int>(repeat); ++r)
+            for (const NoteEvent& n : notes) {
+                if (n.note) {
+                    Voice v = ins.voice;
+                    v.start = at * beatSeconds;
+                    v.gate = n.beats * beatSeconds * gate;
+                    v.frequency = noteFrequency(*n.note);
+                    ins.applySlide(v);
+                    out.push_back(v);
+                }
+                at += n.beats;
+            }
+        return at;
+    }
+
+    void sound(const json& v, SoundDefinition& out) {
+        const int before = count_;
+        if (!object(v, {"voices", "tracks", "tempo", "beats", "length", "loop", "gain", "normalize", "sampleRate"}))
+            return;
+        if (auto it = v.find("sampleRate"); it != v.end()) {
+            At at(*this, "sampleRate");
+            if (!it->is_number_integer() || it->get<std::int64_t>() < kMinSampleRate ||
+                it->get<std::int64_t>() > kMaxSampleRate)
+                error("expected a whole number of Hz from " + std::to_string(kMinSampleRate) + " to " +
+                      std::to_string(kMaxSampleRate) + ", found " + found(*it));
+            else out.sampleRate = static_cast<int>(it->get<std::int64_t>());
+        }
+        number(v, "gain", out.gain, {0.0, kMaxGain});
+        number(v, "normalize", out.normalize, {0.0, kCeiling, true});
+        boolean(v, "loop", out.loop);
+        number(v, "length", out.length, {0.0, kMaxLength, true});
+        double tempo = 0.0;
+        number(v, "tempo", tempo, {0.0, 1000.0, true});
+        if (v.contains("beats")) {
+            At at(*this, "beats");
+            if (v.contains("length")) error("a sound has 'length' or 'beats', not both");
+            else if (tempo <= 0.0) error("'beats' needs a 'tempo'");
+        }
+        double beats = 0.0;
+        number(v, "beats", beats, {0.0, 1e6, true});
+        if (beats > 0.0 && tempo > 0.0) out.length = beats * 60.0 / tempo;
+
+        if (auto it = v.find("voices"); it != v.end()) {
+            At at(*this, "voices");
+            if (!it->is_array()) error("expected a list of voices, found " + describe(*it));
+            else
+                for (std::size_t i = 0; i < it->size(); ++i) {
+                    At item(*this, i);
+                    voice((*it)[i], out.sampleRate, out.voices);
+                }
+        }
+        double longestTrack = 0.0;
+        if (auto it = v.find("tracks"); it != v.end()) {
+            At at(*this, "tracks");
+            if (tempo <= 0.0) error("tracks need a 'tempo'");
+            else if (!it->is_array()) error("expected a list of tracks, found " + describe(*it));
+            else
+                for (std::size_t i = 0; i < it->size(); ++i) {
+                    At item(*this, i);
+                    longestTrack = std::max(longestTrack, track((*it)[i], tempo, out.sampleRate, out.voices));
+                }
+        }
+        if (out.loop && out.length <= 0.0) {
+            if (longestTrack > 0.0) out.length = longestTrack * 60.0 / tempo;
+            else
+                for (const Voice& voice : out.voices) out.length = std::max(out.length, voice.start + voice.length());
+        }
+        if (out.voices.empty() && out.length <= 0.0 && count_ == before)
+            error("a sound needs 'voices', 'tracks' or a 'length'");
+        double end = out.length;
+        if (end <= 0.0)
+            for (const Voice& voice : out.voices) end = std::max(end, voice.start + voice.length());
+        if (end > kMaxLength)
+            error("the sound would last " + fmt(end) + " s, longer than the " +
+                  fmt(kMaxLength) + " s a sound may last");
+    }
+
+private:
+    std::string pointer() const {
+        std::string p;
+        for (const auto& t : path_) p += "/" + escapePointerToken(t);
+        return p;
+    }
+
+    std::string file_;
+    ContentErrors& errors_;
+    std::vector<std::string> path_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+std::optional<int> parseNoteName(std::string_view name) {
+    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
+    int note = kSemitone[name[0] - 'A'];
+    std::size_t i = 1;
+    if (name[i] == '#') ++note, ++i;
+    else if (name[i] == 'b') --note, ++i;
+    int octave = 0;
+    const std::string_view digits = name.substr(i);
+    if (digits == "-1") octave = -1;
+    else if (digits.size() == 1 && digits[0] >= '0' && digits[0] <= '9') octave = digits[0] - '0';
+    else return std::nullopt;
+    const int midi = (octave + 1) * 12 + note;
+    if (midi < 0 || midi > 127) return std::nullopt;
+    return midi;
+}
+
+std::vector<NamedSound> readSoundFile(const json& root, const std::string& file, ContentErrors& errors) {
+    std::vector<NamedSound> out;
+    Reader r(file, errors);
+    if (!r.object(root, {"sounds"}) || !r.require(root, "sounds")) return out;
+    Reader::At at(r, "sounds");
+    const json& sounds = root["sounds"];
+    if (!sounds.is_object()) {
+        r.error("expected an object of sounds by name, found " + describe(sounds));
+        return out;
+    }
+    for (const auto& [key, value] : sounds.items()) {
+        Reader::At item(r, key);
+        if (key.empty() || key.find('/') != std::string::npos) {
+            r.error("a sound's name must not be empty or hold '/'");
+            continue;
+        }
+        const int before = r.errorCount();
+        SoundDefinition def;
+        r.sound(value, def);
+        if (r.errorCount() == before) out.push_back({key, std::move(def), value});
+    }
+    return out;
+}
+
+std::vector<NamedSound> loadSoundFile(const std::filesystem::path& path, ContentErrors& errors) {
+    json root;
+    if (!readJsonFile(path, root, errors)) return {};
+    return readSoundFile(root, path.string(), errors);
+}
+
+}  // namespace engine::synth

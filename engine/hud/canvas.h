@@ -1,0 +1,41 @@
+#pragma once
+// The root of a HUD tree: how big the HUD is drawn on this screen, and where it sorts among the
+// frame's other drawing. Every HudRect below it lays out in the canvas's rect.
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/screen.h"
+#include "engine/reflect/registry.h"
+
+namespace engine {
+
+struct ProjectSettings;
+
+class Canvas : public Component {
+public:
+    /// The screen the HUD was laid out for, in reference pixels. Only the height sets the scale,
+    /// so 16:9 to 21:9 screens keep controls the same size and wider ones get more room at the sides.
+    Vec2 referenceResolution{1920.0f, 1080.0f};
+    std::string sortingLayer = "UI";  ///< A name from project.json's "sortingLayers".
+    int sortingOrder = 0;             ///< Higher draws later (in front) within the layer.
+    /// Top-level elements lay out inside Screen::safeArea (true) or the whole screen (false, for
+    /// backdrops that must reach under the notch).
+    bool fitSafeArea = true;
+
+    /// Screen pixels per reference pixel on `screen`.
+    float scaleFor(const Screen& screen) const;
+    /// The rect top-level elements lay out in: screen pixels, origin at the top left.
+    Rect rootRect(const Screen& screen) const;
+    /// Index of the sorting layer in `project`; an unknown name (set by code, or the default
+    /// "UI" in a project without it) sorts in front of everything, logged once.
+    int layerIndex(const ProjectSettings& project) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void reflect(TypeBuilder<Canvas>& t);
+};
+
+}  // namespace engine

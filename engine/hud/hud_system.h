@@ -1,0 +1,72 @@
+#pragma once
+// Routes the frame's pointer events to HUD buttons and puts every canvas's elements into the
+// frame's draw list.
+//
+// Add it to the engine after the platform's input system (which writes this frame's pointer
+// events in its own input hook) and before the frame's Update, so that game code sees the
+// presses of the same frame: engine.addSystem(std::make_unique<HudSystem>(engine)). It joins the
+// RenderSystem's draw sources on its own as soon as the engine has one.
+//
+// Every pointer is routed on its own, so one finger can hold the d-pad while another taps jump.
+// A press goes to the topmost button (the last drawn) whose hit area holds the point, or to
+// nothing when a pointer-blocking image lies above. A button that goes inactive, is switched off
+// or stops being interactable while held is let go at the next frame's input (pointer-up, no
+// click), so a held control never stays stuck; a destroyed one is simply forgotten. When the app
+// is paused every held button is let go, as the lifts will not arrive.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/system.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class HudButton;
+class RenderSystem;
+
+class HudSystem final : public System, public DrawSource {
+public:
+    /// Lives as long as `engine` and must be one of its systems.
+    explicit HudSystem(Engine& engine);
+    ~HudSystem() override;
+    HudSystem(const HudSystem&) = delete;
+    HudSystem& operator=(const HudSystem&) = delete;
+
+    void input(Engine& engine) override;
+    void applicationPaused(Engine& engine, bool paused) override;
+
+    /// Adds the items of every enabled canvas: by canvas (sorting layer and order), then in
+    /// hierarchy order within each canvas, each object's images and texts in component order.
+    void collect(DrawList& list) override;
+
+    /// The button a press at `position` (screen pixels, origin top left) would go to, or nullptr.
+    HudButton* buttonAt(Vec2 position) const;
+
+private:
+    struct Press {
+        Ref<HudButton> button;  ///< What the pointer went down on; empty when it hit none.
+        bool holding = false;   ///< Still holds the button: it has not slid off or been let go.
+    };
+
+    void press(int pointer, Vec2 position);
+    void slide(int pointer, Vec2 position);
+    void lift(int pointer, Vec2 position, bool cancelled);
+    void letGo(Press& press);
+    void releaseUnusable();
+    bool inHitArea(const HudButton& button, Vec2 position) const;
+    bool usable(const HudButton& button) const;
+    /// Enabled canvases in drawing order: by sorting layer, then sorting order, then enabling order.
+    std::vector<Canvas*> canvasesBackToFront() const;
+    void joinRenderer();
+
+    Engine& engine_;
+    std::map<int, Press> pointers_;  ///< By pointer id, for the pointers currently down.
+    RenderSystem* renderer_ = nullptr;  ///< The renderer this joined as a source, once it has.
+};
+
+}  // namespace engine

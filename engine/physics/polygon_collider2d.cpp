@@ -1,0 +1,34 @@
+#include "engine/physics/polygon_collider2d.h"
+
+#include "engine/physics/physics_codecs.h"
+
+namespace engine {
+
+namespace {
+
+/// At least three points: anything less cannot enclose an area.
+struct OutlineCodec {
+    static FieldSetter<std::vector<Vec2>> compile(const nlohmann::json& j, CompileContext& ctx) {
+        if (j.is_array() && j.size() < 3) {
+            ctx.error("a polygon needs at least 3 points, found " + std::to_string(j.size()));
+            return {};
+        }
+        return FieldCodec<std::vector<Vec2>>::compile(j, ctx);
+    }
+};
+
+}  // namespace
+
+void PolygonCollider2D::emitShapes(const Affine2& toTarget, ShapeSink& sink) const {
+    if (points.size() < 3) return;
+    std::vector<Vec2> mapped;
+    mapped.reserve(points.size());
+    for (const Vec2& p : points) mapped.push_back(toTarget.apply(offset + p));
+    sink.polygon(mapped);
+}
+
+void PolygonCollider2D::reflect(TypeBuilder<PolygonCollider2D>& t) {
+    t.base<Collider>().fieldWith<OutlineCodec>("points", &PolygonCollider2D::points);
+}
+
+}  // namespace engine

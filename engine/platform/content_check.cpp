@@ -1,0 +1,21 @@
+#include "engine/platform/content_check.h"
+
+#include "engine/anim/animation_library.h"
+#include "engine/audio/clip_library.h"
+#include "engine/content/content_library.h"
+#include "engine/physics/physics_settings.h"
+
+namespace engine {
+
+CheckSummary checkAllContent(ContentLibrary& library) {
+    CheckSummary s = checkContent(library);
+    if (library.project().scenes.empty()) return s;  // the project file itself failed; said already
+    PhysicsSettings::read(library.project(), (library.root() / "project.json").string(), s.errors);
+    AnimationCheckOptions anim;
+    anim.registry = &library.registry();
+    for (auto& e : checkAnimations(library.root(), anim)) s.errors.push_back(std::move(e));
+    for (auto& e : checkSoundDefinitions(library.root())) s.errors.push_back(std::move(e));
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+// Clips by name, built from the definitions once and kept, in memory and on disk.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/clip_library.h"
+#include "engine/core/engine.h"
+#include "tests/engine/audio/audio_rig.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+using namespace engine;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSounds = TEST_FIXTURES_DIR "/audio/sounds";
+
+void writeFile(const fs::path& file, std::string_view text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::size_t filesIn(const fs::path& dir) {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(ClipLibrary, NamesClipsAfterTheirFileAndBuildsEachOnce) {
+    ClipLibrary lib(kSounds, {});
+    EXPECT_EQ(lib.names(), (std::vector<std::string>{"Effects/blip", "Effects/crash", "Effects/hit", "Effects/jump",
+                                                     "Effects/laser", "Effects/long", "Effects/step", "Music/Phrase"}));
+    const ClipPtr blip = lib.find("Effects/blip");
+    ASSERT_NE(blip, nullptr);
+    EXPECT_EQ(blip->name(), "Effects/blip");
+    EXPECT_EQ(blip->sampleRate(), 8000);
+    EXPECT_DOUBLE_EQ(blip->length(), 0.5);
+    EXPECT_EQ(lib.find("Effects/blip"), blip) << "kept, not built again";
+    EXPECT_EQ(lib.stats().rendered, 1) << "only what was asked for is built";
+    for (const char* missing : {"Effects/nothing", "Effects", "blip", "Effects/blip/0", ""})
+        EXPECT_EQ(lib.find(missing), nullptr) << missing;
+    EXPECT_TRUE(lib.errors().empty()) << toString(lib.errors());
+}
+
+TEST(ClipLibrary, SubfoldersNameTheirClipsAndBrokenSoundsAreLoggedOnce) {
+    TempDir dir;
+    writeFile(dir.path() / "Enemies/Witch.json",
+              R"({ "sounds": { "cast": { "length": 0.1 },
+                               "cackle": { "voices": [ { "wave": "nose", "duration": 1 } ] } } })");
+    LogCapture log;
+    ClipLibrary lib(dir.path(), {});
+    EXPECT_EQ(lib.names(), (std::vector<std::string>{"Enemies/Witch/cast"}));
+    EXPECT_NE(lib.find("Enemies/Witch/cast"), nullptr);
+    lib.find("Enemies/Witch/cackle");
+    ASSERT_EQ(lib.errors().size(), 1u);
+    EXPECT_EQ(lib.errors()[0].place, "/sounds/cackle/voices/0/wave");
+    EXPECT_EQ(log.count("unknown wave 'nose'"), 1) << log.all();
+}
+
+TEST(ClipLibrary, ClipsAddedAtRunTimeAreFoundAndWinOverDefinitions) {
+    ClipLibrary lib(kSounds, {});
+    auto made = std::make_shared<const AudioClip>("Effects/blip", 1000, 1, std::vector<std::int16_t>(10, 7));
+    lib.add(made);
+    lib.add(std::make_shared<const AudioClip>("Generated/tone", 1000, 1, std::vector<std::int16_t>(5, 1)));
+    EXPECT_EQ(lib.find("Effects/blip"), made);
+    EXPECT_NE(lib.find("Generated/tone"), nullptr);
+    lib.reload();
+    EXPECT_EQ(lib.find("Effects/blip"), made) << "a reload reads the files, the added clips stay";
+    EXPECT_EQ(lib.stats().rendered, 0);
+}
+
+TEST(ClipLibrary, TheEnginesLibraryReadsTheContentAndCachesInTheUserFolder) {
+    testing_support::Scenario s(audio_test::fixtureContent());
+    ClipLibrary& lib = s.engine().service<ClipLibrary>();
+    EXPECT_EQ(lib.soundsDir(), fs::path(TEST_FIXTURES_DIR "/audio/sounds"));
+    ASSERT_NE(lib.find("Music/Phrase"), nullptr);
+    EXPECT_EQ(filesIn(s.settingsDir() / "sound-cache"), 1u);
+}
+
+// ---- the disk cache -----------------------------------------------------------------------
+
+class ClipCacheTest : public ::testing::Test {
+protected:
+    std::map<std::string, std::vector<std::int16_t>> buildAll(ClipLibrary& lib) {
+        lib.buildAll();
+        std::map<std::string, std::vector<std::int16_t>> out;
+        for (const auto& name : lib.names()) out[name] = lib.find(name)->samples();
+        return out;
+    }
+    TempDir dir;
+    fs::path cache = dir.path() / "cache";
+};
+
+TEST_F(ClipCacheTest, TheNextStartReadsEveryClipBack) {
+    ClipLibrary first(kSounds, cache);
+    const auto built = buildAll(first);
+    EXPECT_EQ(first.stats().rendered, 8);
+    EXPECT_EQ(filesIn(cache), 8u);
+
+    ClipLibrary second(kSounds, cache);
+    EXPECT_EQ(buildAll(second), built);
+    EXPECT_EQ(second.stats().rendered, 0);
+    EXPECT_EQ(second.stats().fromCache, 8);
+    EXPECT_EQ(second.find("Music/Phrase")->name(), "Music/Phrase");
+    EXPECT_EQ(second.find("Music/Phrase")->sampleRate(), 16000);
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(std::string&)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class ClipCacheDamageTest : public ClipCacheTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(ClipCacheDamageTest, ADamagedFileIsRenderedAgain) {
+    ClipLibrary first(kSounds, cache);
+    const auto fresh = first.find("Effects/jump")->samples();
+    ASSERT_EQ(filesIn(cache), 1u);
+    const fs::path file = fs::directory_iterator(cache)->path();
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    GetParam().apply(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    ClipLibrary second(kSounds, cache);
+    EXPECT_EQ(second.find("Effects/jump")->samples(), fresh);
+    EXPECT_EQ(second.stats().rendered, 1);
+    ClipLibrary third(kSounds, cache);
+    third.find("Effects/jump");
+    EXPECT_EQ(third.stats().fromCache, 1) << "the file was written anew";
+}
+
+const Damage kDamages[] = {
+    {"Truncated", [](std::string& b) { b.resize(b.size() / 2); }},
+    {"SampleChanged", [](std::string& b) { b[b.size() - 7] ^= 0x10; }},
+    {"HeaderOnly", [](std::string& b) { b.resize(40); }},
+    {"Empty", [](std::string& b) { b.clear(); }},
+    {"OtherMagic", [](std::string& b) { b[0] = 'X'; }},
+    {"TrailingBytes", [](std::string& b) { b += "more"; }},
+    {"FrameCountRaised", [](std::string& b) { b[24] = static_cast<char>(b[24] + 1); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damaged, ClipCacheDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipCacheTest, TheKeyFollowsTheDefinitionNotItsLayout) {
+    const auto key = [](const char* text) { return ClipCache::key(nlohmann::json::parse(text)); };
+    EXPECT_EQ(key(R"({ "gain": 1, "length": 2 })"), key(R"({"length":2,   "gain":1})"));
+    EXPECT_NE(key(R"({ "gain": 1, "length": 2 })"), key(R"({ "gain": 1, "length": 2.5 })"));
+
+    // An edited definition is rendered anew, under a new file; the old file stays harmless.
+    writeFile(dir.path() / "sounds/S.json", R"({ "sounds": { "a": { "sampleRate": 8000, "length": 0.1 } } })");
+    ClipLibrary(dir.path() / "sounds", cache).find("S/a");
+    writeFile(dir.path() / "sounds/S.json", R"({ "sounds": { "a": { "sampleRate": 8000, "length": 0.2 } } })");
+    ClipLibrary edited(dir.path() / "sounds", cache);
+    EXPECT_EQ(edited.find("S/a")->frameCount(), 1600u);
+    EXPECT_EQ(edited.stats().rendered, 1);
+    EXPECT_EQ(filesIn(cache), 2u);
+}
+
+TEST_F(ClipCacheTest, AnUnwritableCacheStillGivesClipsAndWarnsOnce) {
+    writeFile(cache, "a file where the folder should be");
+    LogCapture log;
+    ClipLibrary lib(kSounds, cache);
+    EXPECT_NE(lib.find("Effects/blip"), nullptr);
+    EXPECT_NE(lib.find("Effects/hit"), nullptr);
+    EXPECT_EQ(log.count("the sound cache in"), 1) << log.all();
+}

@@ -1,0 +1,134 @@
+// HUD texts: rendered with the system's DejaVu Sans into a texture, once per change.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "engine/hud/hud_fonts.h"
+#include "engine/hud/hud_text.h"
+#include "tests/engine/hud/hud_scene.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+using namespace engine;
+using hud_test::HudScene;
+
+namespace {
+
+// The score text's item from a fresh collect, or nullptr when it drew nothing.
+std::optional<DrawItem> scoreItem(HudScene& h) {
+    DrawList list;
+    h.hud->collect(list);
+    const Texture* texture = h.get<HudText>("HUD/Score")->texture();
+    for (const DrawItem& item : list.items())
+        if (texture && item.texture == texture) return item;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(HudText, RendersIntoATextureWithGlyphPixels) {
+    HudScene h("Texts");
+    ASSERT_TRUE(h.loaded);
+    ASSERT_FALSE(h.s.engine().service<HudFonts>().fontFile().empty()) << "DejaVuSans.ttf (fonts-dejavu-core) is missing";
+    const auto item = scoreItem(h);
+    ASSERT_TRUE(item.has_value());
+    const Texture& t = *item->texture;
+    int ink = 0, clear = 0;
+    for (std::uint32_t argb : t.pixels()) (argb >> 24) > 0 ? ++ink : ++clear;
+    // Glyph shapes: some pixels covered, some between the strokes left clear.
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(clear, 0);
+    // White glyphs, tinted by the item: the text's colour reaches the screen through it.
+    EXPECT_EQ(item->color, h.get<HudText>("HUD/Score")->color);
+    EXPECT_FLOAT_EQ(item->source.width, static_cast<float>(t.width()));
+    EXPECT_FLOAT_EQ(item->corners[1].x - item->corners[0].x, static_cast<float>(t.width()));
+
+    // A line break makes a second line below the first.
+    const int oneLine = t.height();  // `t` goes with the next render
+    h.get<HudText>("HUD/Score")->text = "12\n34";
+    const auto twoLines = scoreItem(h);
+    ASSERT_TRUE(twoLines.has_value());
+    EXPECT_GT(twoLines->texture->height(), oneLine * 3 / 2);
+}
+
+TEST(HudText, RendersAgainOnlyWhenTheTextOrItsSizeChange) {
+    struct Case {
+        const char* name;
+        std::function<void(HudScene&, HudText&)> change;
+        bool rendersAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [](HudScene&, HudText&) {}, false},
+        {"the same text set again", [](HudScene&, HudText& t) { t.text = std::string("12") + "34"; }, false},
+        {"the alpha faded", [](HudScene&, HudText& t) { t.color.a = 0.3f; }, false},
+        {"the colour changed", [](HudScene&, HudText& t) { t.color = Color(0.2f, 0.4f, 1.0f); }, false},
+        {"a new text", [](HudScene&, HudText& t) { t.text = "1235"; }, true},
+        {"a new font size", [](HudScene&, HudText& t) { t.fontSize = 60; }, true},
+        {"a new alignment", [](HudScene&, HudText& t) { t.alignment = TextAlignment::Right; }, true},
+        {"a taller screen", [](HudScene& h, HudText&) { h.s.engine().screen() = hud_test::screen(2560, 1440); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudScene h("Texts");
+        ASSERT_TRUE(h.loaded);
+        auto& fonts = h.s.engine().service<HudFonts>();
+        ASSERT_TRUE(scoreItem(h).has_value());
+        ASSERT_TRUE(scoreItem(h).has_value());
+        const auto rendered = fonts.renderCount();
+        ASSERT_EQ(rendered, 1u) << "an unchanged text rendered again";
+        c.change(h, *h.get<HudText>("HUD/Score"));
+        for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(scoreItem(h).has_value());
+        EXPECT_EQ(fonts.renderCount(), rendered + (c.rendersAgain ? 1 : 0));
+    }
+}
+
+TEST(HudText, AlignmentPlacesTheTextInItsRect) {
+    struct Case {
+        TextAlignment alignment;
+        const char* name;
+    };
+    const Case cases[] = {{TextAlignment::Left, "left"}, {TextAlignment::Center, "centre"}, {TextAlignment::Right, "right"}};
+    HudScene h("Texts");
+    ASSERT_TRUE(h.loaded);
+    const Rect rect = h.rectOf("HUD/Score");  // 600 x 100 in the middle of 1920 x 1080
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.get<HudText>("HUD/Score")->alignment = c.alignment;
+        const auto item = scoreItem(h);
+        ASSERT_TRUE(item.has_value());
+        const float left = item->corners[0].x, right = item->corners[1].x;
+        ASSERT_LT(right - left, rect.width);
+        if (c.alignment == TextAlignment::Left) EXPECT_FLOAT_EQ(left, rect.x);
+        else if (c.alignment == TextAlignment::Right) EXPECT_FLOAT_EQ(right, rect.x + rect.width);
+        else EXPECT_NEAR((left + right) / 2, rect.x + rect.width / 2, 1.0f);
+        // Lines are centred vertically whatever the alignment.
+        EXPECT_NEAR((item->corners[0].y + item->corners[3].y) / 2, rect.y + rect.height / 2, 1.0f);
+    }
+}
+
+TEST(HudText, EmptyTextDrawsNothing) {
+    HudScene h("Texts");
+    ASSERT_TRUE(h.loaded);
+    h.get<HudText>("HUD/Score")->text.clear();
+    DrawList list;
+    h.hud->collect(list);
+    EXPECT_TRUE(list.items().empty());
+    EXPECT_EQ(h.s.engine().service<HudFonts>().renderCount(), 0u);
+}
+
+TEST(HudText, AMissingFontIsReportedOnceAndDrawsNothing) {
+    testing_support::LogCapture log;
+    testing_support::TempDir dir;
+    HudScene h("Texts");
+    ASSERT_TRUE(h.loaded);
+    h.s.engine().service<HudFonts>().setFontFile(dir.path() / "DejaVuSans.ttf");
+    for (int frame = 0; frame < 3; ++frame) {
+        h.get<HudText>("HUD/Score")->text = "score " + std::to_string(frame);
+        DrawList list;
+        h.hud->collect(list);
+        EXPECT_TRUE(list.items().empty());
+    }
+    EXPECT_EQ(log.count("HUD texts are not drawn"), 1) << log.all();
+}

@@ -1,0 +1,181 @@
+// Replay files: what a recorder writes reads back exactly, hand-written spans expand to the right
+// frames, and every mistake names the file and the line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/replay_file.h"
+#include "tests/support/temp_dir.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr unsigned long bit(Key k) { return 1ul << static_cast<unsigned>(k); }
+
+const std::string kHeader = R"({"replay": 1, "scene": "Track", "seed": 7, "dt": 0.016666668})";
+
+std::optional<Replay> parse(const std::string& text, ContentErrors& errors) {
+    return parseReplay(text, "t.replay", errors);
+}
+
+}  // namespace
+
+TEST(ReplayFile, RecordedLinesReadBackExactly) {
+    ReplayHeader header;
+    header.scene = "Level 2";
+    header.seed = 18446744073709551615ull;
+    header.dt = 1.0f / 60.0f;
+    FrameInput a;
+    a.held = bit(Key::Right) | bit(Key::Space);
+    a.axes = {{"Vertical", 0.1f}, {"Horizontal", -1.0f / 3.0f}};
+    a.pointers = {{PointerEvent::Kind::Down, 0, {123.456f, 0.1f}}, {PointerEvent::Kind::Cancel, -1, {1e-3f, 719.99f}}};
+    FrameInput b;  // everything let go
+    b.pointers = {{PointerEvent::Kind::Up, 0, {7, 8}}};
+
+    const std::string text = replayHeaderLine(header) + "\n" + replayFrameLine(3, a) + "\n" +
+                             replayFrameLine(9, b) + "\n" + replayEndLine(12) + "\n";
+    ContentErrors errors;
+    const auto r = parse(text, errors);
+    ASSERT_TRUE(r) << toString(errors);
+    EXPECT_EQ(r->header.scene, header.scene);
+    EXPECT_EQ(r->header.seed, header.seed);
+    EXPECT_EQ(r->header.dt, header.dt);  // bit for bit: a replay must step exactly as the run did
+    EXPECT_EQ(r->frames, 12u);
+    ASSERT_EQ(r->keyframes.size(), 2u);
+    EXPECT_EQ(r->keyframes[0].frame, 3u);
+    EXPECT_EQ(r->keyframes[0].input, a);
+    EXPECT_EQ(r->keyframes[1].input, b);
+    // Readable: key names and short decimals, not bits and 17 digits.
+    EXPECT_NE(text.find(R"("held":["Right","Space"])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("dt":0.016666668)"), std::string::npos) << text;
+}
+
+TEST(ReplayFile, FramesCarryTheirInputAndSpansAddKeys) {
+    // Nothing in frames 1-4 but the hold from 3; Left from 5; pointers only in their own frame.
+    const std::string text = kHeader + "\n" +
+                             R"({"frame": 5, "held": ["Left"], "axes": {"Vertical": -0.5}, "pointers": [{"kind": "down", "id": 2, "x": 1, "y": 2}]})"
+                             "\n"
+                             R"({"frame": 8})"
+                             "\n"
+                             "// spans may come in any order\n"
+                             R"({"tap": "Space", "frame": 9})"
+                             "\n"
+                             R"({"hold": ["Right", "Up"], "from": 3, "frames": 4})"
+                             "\n\n"
+                             R"({"end": 10})";
+    ContentErrors errors;
+    const auto r = parse(text, errors);
+    ASSERT_TRUE(r) << toString(errors);
+    const struct {
+        std::uint64_t frame;
+        unsigned long held;
+        float vertical;
+        std::size_t pointers;
+    } cases[] = {
+        {1, 0, 0, 0},
+        {3, bit(Key::Right) | bit(Key::Up), 0, 0},
+        {5, bit(Key::Left) | bit(Key::Right) | bit(Key::Up), -0.5f, 1},
+        {6, bit(Key::Left) | bit(Key::Right) | bit(Key::Up), -0.5f, 0},
+        {7, bit(Key::Left), -0.5f, 0},
+        {8, 0, 0, 0},
+        {9, bit(Key::Space), 0, 0},
+        {10, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "frame " << c.frame);
+        const FrameInput in = r->inputAt(c.frame);
+        EXPECT_EQ(in.held, c.held);
+        EXPECT_EQ(in.axes.contains("Vertical") ? in.axes.at("Vertical") : 0.0f, c.vertical);
+        EXPECT_EQ(in.pointers.size(), c.pointers);
+    }
+}
+
+TEST(ReplayFile, MistakesNameTheFileAndLine) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* place;
+        const char* message;
+    } cases[] = {
+        {"broken JSON", kHeader + "\n{\"end\": 5}\n{\"frame\": 3,,}", "line 3", "not valid JSON at column 13"},
+        {"no header", "// hi\n{\"frame\": 1}\n{\"end\": 5}", "line 2", "the first line must be the header"},
+        {"newer format", R"({"replay": 2, "scene": "0", "seed": 1, "dt": 0.02})" "\n{\"end\": 1}", "line 1",
+         "format version 2 is newer than this game reads (1)"},
+        {"header without dt", R"({"replay": 1, "scene": "0", "seed": 1})" "\n{\"end\": 1}", "line 1", "needs \"dt\""},
+        {"dt out of range", R"({"replay": 1, "scene": "0", "seed": 1, "dt": 0})" "\n{\"end\": 1}", "line 1",
+         "\"dt\" is the seconds of a frame"},
+        {"typo in a key", kHeader + "\n{\"frame\": 1, \"hled\": [\"Left\"]}\n{\"end\": 5}", "line 2",
+         "unknown key \"hled\" in a frame line"},
+        {"unknown key name", kHeader + "\n{\"frame\": 1, \"held\": [\"Jump\"]}\n{\"end\": 5}", "line 2",
+         "\"held\" must be a key name or a list of key names"},
+        {"frames out of order", kHeader + "\n{\"frame\": 4}\n{\"frame\": 4}\n{\"end\": 5}", "line 3",
+         "frame 4 comes after frame 4"},
+        {"hold past the end", kHeader + "\n{\"hold\": \"Right\", \"from\": 3, \"frames\": 3}\n{\"end\": 4}", "line 2",
+         "frame 5 is past the end of the run (4 frames, line 3)"},
+        {"axis out of range", kHeader + "\n{\"frame\": 1, \"axes\": {\"Vertical\": 2}}\n{\"end\": 5}", "line 2",
+         "axis \"Vertical\" must be a number from -1 to 1"},
+        {"pointer kind", kHeader + "\n{\"frame\": 1, \"pointers\": [{\"kind\": \"tap\", \"id\": 0, \"x\": 1, \"y\": 1}]}\n{\"end\": 5}",
+         "line 2", "\"kind\" must be down, move, up or cancel"},
+        {"unknown outcome", kHeader + "\n{\"expect\": \"win\"}\n{\"end\": 5}", "line 2",
+         "\"expect\" must be scene, position, object or field"},
+        {"bad op", kHeader + "\n{\"expect\": \"position\", \"object\": \"A\", \"axis\": \"x\", \"op\": \"=>\", \"value\": 1}\n{\"end\": 5}",
+         "line 2", "\"op\" must be one of"},
+        {"field without value", kHeader + "\n{\"expect\": \"field\", \"object\": \"A\", \"component\": \"C\", \"field\": \"f\"}\n{\"end\": 5}",
+         "line 2", "needs \"value\""},
+        {"when and frame", kHeader + "\n{\"expect\": \"object\", \"object\": \"A\", \"when\": \"end\", \"frame\": 2}\n{\"end\": 5}",
+         "line 2", "either \"when\" or \"frame\""},
+        {"line after the end", kHeader + "\n{\"end\": 5}\n{\"frame\": 1}", "line 3", "nothing may follow the end line"},
+        {"no end", kHeader + "\n{\"frame\": 1}\n", "end of file", "no end line"},
+        {"empty", "\n// nothing\n", "end of file", "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentErrors errors;
+        EXPECT_FALSE(parse(c.text, errors));
+        ASSERT_EQ(errors.size(), 1u) << toString(errors);
+        EXPECT_EQ(errors[0].file, "t.replay");
+        EXPECT_EQ(errors[0].place, c.place);
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+    }
+}
+
+TEST(ReplayFile, MissingFileIsNamed) {
+    testing_support::TempDir dir;
+    ContentErrors errors;
+    EXPECT_FALSE(readReplay(dir.path() / "gone.replay", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].toString(), (dir.path() / "gone.replay").string() + ": cannot open the replay file");
+}
+
+TEST(ReplayFile, ComparisonsTreatFloatFieldsAsTheirDecimals) {
+    using Op = Expectation::Op;
+    const struct {
+        json actual;
+        Op op;
+        json expected;
+        bool holds;
+    } cases[] = {
+        {json(0.1f), Op::Eq, json(0.1), true},  // a float field holding 0.1 equals the 0.1 written in the file
+        {json(0.1f), Op::Ne, json(0.1), false},
+        {json(3), Op::Eq, json(3.0), true},
+        {json(3), Op::Eq, json(4), false},
+        {json(2), Op::Lt, json(3), true},
+        {json(3), Op::Le, json(3), true},
+        {json(3.5f), Op::Gt, json(3), true},
+        {json(3), Op::Gt, json(3), false},
+        {json(2.9f), Op::Ge, json(3), false},
+        {json("a"), Op::Lt, json("b"), false},  // ordering needs numbers
+        {json("hero"), Op::Eq, json("hero"), true},
+        {json::array({0.1f, 2.0f}), Op::Eq, json::array({0.1, 2}), true},
+        {json::array({0.1f, 2.0f}), Op::Eq, json::array({0.1, 2, 3}), false},
+        {json(true), Op::Eq, json(false), false},
+        {json(nullptr), Op::Eq, json(nullptr), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actual.dump() + " " + std::string(opText(c.op)) + " " + c.expected.dump());
+        EXPECT_EQ(compareJson(c.actual, c.op, c.expected), c.holds);
+    }
+}
