@@ -2,9 +2,17 @@
 
 namespace game {
 
-void registerComponents(engine::TypeRegistry& /*registry*/) {
-    // The game's subsystems add their components here, one line each:
-    //     registry.add<PlayerMovement>("PlayerMovement");
+void registerComponents(engine::TypeRegistry& registry) {
+    registerPlayerComponents(registry);
+    registerUiComponents(registry);
+    registerAudioComponents(registry);
+    registerSceneryComponents(registry);
+    registerAnimationEventsComponents(registry);
+    registerEnemiesComponents(registry);
+    registerRewindComponents(registry);
+    registerScenesComponents(registry);
+    registerBossesComponents(registry);
+    registerTutorialComponents(registry);
 }
 
 }  // namespace game
