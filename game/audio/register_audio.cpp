@@ -1,7 +1,8 @@
+#include "game/audio/audio_manager.h"
 #include "game/register.h"
 
 namespace game {
 
-void registerAudioComponents(engine::TypeRegistry& /*registry*/) {}
+void registerAudioComponents(engine::TypeRegistry& registry) { registry.add<AudioManager>("AudioManager"); }
 
 }  // namespace game

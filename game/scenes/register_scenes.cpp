@@ -1,7 +1,8 @@
 #include "game/register.h"
+#include "game/scenes/boss_place.h"
 
 namespace game {
 
-void registerScenesComponents(engine::TypeRegistry& /*registry*/) {}
+void registerScenesComponents(engine::TypeRegistry& registry) { registry.add<BossPlace>("BossPlace"); }
 
 }  // namespace game

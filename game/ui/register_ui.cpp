@@ -1,7 +1,16 @@
 #include "game/register.h"
+#include "game/ui/common_on_screen_control.h"
+#include "game/ui/fps_counter.h"
+#include "game/ui/transition_controller.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
-void registerUiComponents(engine::TypeRegistry& /*registry*/) {}
+void registerUiComponents(engine::TypeRegistry& registry) {
+    registry.add<UIManager>("UIManager");
+    registry.add<TransitionController>("TransitionController");
+    registry.add<FPSCounter>("FPSCounter");
+    registry.add<CommonOnScreenControl>("CommonOnScreenControl");
+}
 
 }  // namespace game
