@@ -449,6 +449,8 @@ Animator::ClipBinding& Animator::bindingFor(const AnimationClip& clip) {
 void Animator::applyPose() {
     bindIfNeeded();
     if (rt_.state < 0) return;
+    if (!facingParameter.empty())
+        if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->flipX = getFloat(facingParameter) < 0.0f;
     const AnimationClip& clip = *rt_.controller->states[static_cast<std::size_t>(rt_.state)].clip;
     if (clip.tracks.empty()) return;
     const double length = clip.length;
@@ -495,6 +497,7 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
     t.fieldWith<ControllerPath>("controller", &Animator::controller)
         .field("speed", &Animator::speed)
         .field("unscaledTime", &Animator::unscaledTime)
+        .field("facingParameter", &Animator::facingParameter)
         .method("play", static_cast<void (Animator::*)(std::string_view)>(&Animator::play))
         .method("setTrigger", &Animator::setTrigger)
         .method("resetTrigger", &Animator::resetTrigger);

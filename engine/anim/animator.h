@@ -36,6 +36,9 @@ public:
     std::string controller;     ///< Path of the controller ("Player/Player"); empty: nothing plays.
     float speed = 1.0f;         ///< Multiplies every state's speed; 0 holds the pose, negative plays backwards.
     bool unscaledTime = false;  ///< Runs on real time, also while the time scale is 0 (menus, the transition cover).
+    /// A float parameter whose sign turns the object's sprite: below 0 it is mirrored (flipX), 0 or
+    /// above it is drawn as made. One set of clips then serves both facings. Empty: not used.
+    std::string facingParameter;
 
     // Parameters, by exact name. An unknown name or a call for another kind of parameter is
     // logged once and changes nothing; getters then answer 0 or false.

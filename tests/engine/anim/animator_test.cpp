@@ -277,3 +277,19 @@ TEST(AnimatorTest, AControllerCopiedToAnotherAnimatorIsSharedButRunsOnItsOwn) {
     EXPECT_TRUE(b->isInState("Idle"));
     EXPECT_EQ(second->getComponent<SpriteRenderer>()->sprite, s.sprite("hero/idle_0"));
 }
+
+TEST(AnimatorTest, AFacingParameterMirrorsTheSpriteWhenNegative) {
+    anim_tests::AnimScenario s(0.05f);
+    GameObject* h = hero(s);
+    auto* a = h->getComponent<Animator>();
+    auto* r = h->getComponent<SpriteRenderer>();
+    s.step();
+    EXPECT_FALSE(r->flipX) << "without a facing parameter the flip is left alone";
+    a->facingParameter = "MoveDir";
+    const std::pair<float, bool> facings[] = {{-1.0f, true}, {1.0f, false}, {-0.5f, true}, {0.0f, false}};
+    for (const auto& [dir, flipped] : facings) {
+        a->setFloat("MoveDir", dir);
+        s.step();
+        EXPECT_EQ(r->flipX, flipped) << "MoveDir " << dir;
+    }
+}
