@@ -1,6 +1,7 @@
 // The game executable: plays, runs headless, and checks content (see README).
 
 #include "engine/platform/runner.h"
+#include "game/audio/sound_catalogue.h"
 #include "game/register.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     setup.appName = game::kAppName;
     setup.contentDir = GAME_CONTENT_DIR;
     setup.registerTypes = game::registerComponents;
+    setup.soundClip = game::catalogueClipName;
     return engine::runMain(argc, argv, setup);
 }

@@ -129,11 +129,14 @@ bool anyTypeHas(const TypeRegistry& registry, std::string_view method) {
 
 // Names in a clip that only the running game can resolve, compared with what the options hold.
 void checkNames(const AnimationClip& clip, const AnimationCheckOptions& options, ContentErrors& errors) {
-    if (options.sprites) {
+    if (options.sprites || options.spriteKnown) {
+        const auto known = [&](const std::string& name) {
+            return (!options.sprites || options.sprites->find(name)) && (!options.spriteKnown || options.spriteKnown(name));
+        };
         for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
             const ClipTrack& track = clip.tracks[t];
             for (std::size_t k = 0; k < track.sprites.size(); ++k)
-                if (!track.sprites[k].empty() && !options.sprites->find(track.sprites[k]))
+                if (!track.sprites[k].empty() && !known(track.sprites[k]))
                     errors.push_back({clip.file, "/tracks/" + std::to_string(t) + "/keys/" + std::to_string(k) + "/1",
                                       "no sprite named '" + track.sprites[k] + "'"});
         }

@@ -9,6 +9,7 @@
 // are refused, like resource paths.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ private:
 struct AnimationCheckOptions {
     const TypeRegistry* registry = nullptr;  ///< Event methods must be a method or sequence of some type.
     const SpriteLibrary* sprites = nullptr;  ///< Sprite keys must name sprites it holds.
+    /// Sprite keys must be names it accepts (the names the art definitions produce, before any
+    /// sprite is drawn); checked besides `sprites` when both are given.
+    std::function<bool(std::string_view name)> spriteKnown = {};
 };
 
 /// Reads and checks every clip and controller under `contentDir`/animations, and reports files

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/audio/sound_definition.h"
+#include "engine/content/json_file.h"
 #include "engine/content/resource_path.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,9 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The clip name of a sound of the file with `stem`: "Footsteps" and "0" give "Footsteps/0"; a
+// file of one sound gives its stem.
+std::string clipName(const std::string& stem, const synth::NamedSound& sound) {
+    return sound.key.empty() ? stem : stem + "/" + sound.key;
+}
+
 // Reads every .json file below `dir` in the order of their stems ("Enemies/Witch", the prefix of
 // their clips' names), so that neither the reading order nor the order of the errors depends on
-// the file system, and hands each file's good sounds to `use`.
+// the file system, and hands each file's good sounds to `use`. A clip name that a file gives again
+// (Music.json's "Menu" and Music/Menu.json) is an error in the later file, whose sound is dropped.
 template <class Use>
 void readDefinitionFiles(const fs::path& dir, ContentErrors& errors, Use use) {
     struct Found {
@@ -38,6 +46,7 @@ void readDefinitionFiles(const fs::path& dir, ContentErrors& errors, Use use) {
     }
     if (ec) errors.push_back({dir.string(), "", "cannot list the folder: " + ec.message()});
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.stem < b.stem; });
+    std::map<std::string, std::string, std::less<>> firstFile;  // clip name -> the file that defined it
     for (auto& f : found) {
         // A link may lead out of the content folder, and a name with a backslash or a control
         // character would not survive the trip to other platforms.
@@ -46,7 +55,16 @@ void readDefinitionFiles(const fs::path& dir, ContentErrors& errors, Use use) {
             errors.push_back({f.path.string(), "", why});
             continue;
         }
-        use(f.stem, synth::loadSoundFile(f.path, errors));
+        std::vector<synth::NamedSound> sounds = synth::loadSoundFile(f.path, errors);
+        std::erase_if(sounds, [&](const synth::NamedSound& s) {
+            const std::string name = clipName(f.stem, s);
+            const auto [it, added] = firstFile.try_emplace(name, f.path.string());
+            if (!added)
+                errors.push_back({f.path.string(), s.key.empty() ? "/sound" : "/sounds/" + escapePointerToken(s.key),
+                                  "the clip '" + name + "' is defined already in " + it->second});
+            return !added;
+        });
+        use(f.stem, std::move(sounds));
     }
 }
 
@@ -69,7 +87,7 @@ void ClipLibrary::readDefinitions() {
     const std::size_t firstError = errors_.size();
     readDefinitionFiles(soundsDir_, errors_, [this](const std::string& stem, std::vector<synth::NamedSound> sounds) {
         for (auto& named : sounds) {
-            auto [it, added] = entries_.try_emplace(stem + "/" + named.key);
+            auto [it, added] = entries_.try_emplace(clipName(stem, named));
             if (!added && !it->second.defined) continue;  // a clip added at run time wins
             it->second.definition = std::move(named.sound);
             it->second.key = ClipCache::key(named.source);

@@ -63,17 +63,21 @@ struct Instrument {
     double slideSemitones = 0.0;
     double slideTime = 0.0;
     SlideCurve slideCurve = SlideCurve::Exponential;
+    double detune = 0.0;  ///< Cents: two tracks of the same notes, one slightly detuned, beat like a choir.
 
-    void applySlide(Voice& v) const {
+    /// Tunes the voice, whose frequency is the note's, and gives it the slide.
+    void applyPitch(Voice& v) const {
+        const double ratio = std::pow(2.0, detune / 1200.0);
+        v.frequency *= ratio;
         if (!slides) return;
-        v.slideTo = slideRelative ? v.frequency * std::pow(2.0, slideSemitones / 12.0) : slideTo;
+        v.slideTo = slideRelative ? v.frequency * std::pow(2.0, slideSemitones / 12.0) : slideTo * ratio;
         v.slideTime = slideTime;
         v.slideCurve = slideCurve;
     }
 };
 
-const std::initializer_list<std::string_view> kInstrumentKeys = {"wave", "gain",   "duty",  "seed",
-                                                                     "envelope", "slide", "filter"};
+const std::initializer_list<std::string_view> kInstrumentKeys = {"wave",  "gain",   "duty",    "seed",   "envelope",
+                                                                     "slide", "filter", "vibrato", "tremolo", "detune"};
 
 struct NoteEvent {
     std::optional<int> note;  ///< Empty for a rest.
@@ -260,12 +264,35 @@ public:
     }
 
     void envelope(const json& v, Envelope& e) {
-        if (!object(v, {"attack", "decay", "sustain", "release"})) return;
+        if (!object(v, {"attack", "decay", "sustain", "release", "curve"})) return;
         const Range time{0.0, kMaxEnvelopeTime};
         number(v, "attack", e.attack, time);
         number(v, "decay", e.decay, time);
         number(v, "sustain", e.sustain, {0.0, 1.0});
         number(v, "release", e.release, time);
+        choice(v, "curve", e.curve, {{"linear", EnvelopeCurve::Linear}, {"exponential", EnvelopeCurve::Exponential}});
+    }
+
+    /// "vibrato" or "tremolo": { "rate" (Hz), "depth" }; both keys are needed.
+    void wobble(const json& v, double& rate, double& depth, Range depthRange) {
+        if (!object(v, {"rate", "depth"})) return;
+        if (require(v, "rate")) number(v, "rate", rate, {0.0, 100.0, true});
+        if (require(v, "depth")) number(v, "depth", depth, depthRange);
+    }
+
+    /// A sound's "echo" or "reverb".
+    void echo(const json& v, Echo& e) {
+        if (!object(v, {"delay", "feedback", "wet", "damping"})) return;
+        if (require(v, "delay")) number(v, "delay", e.delay, {0.0, 5.0, true});
+        number(v, "feedback", e.feedback, {0.0, 0.95});
+        number(v, "wet", e.wet, {0.0, 1.0});
+        number(v, "damping", e.damping, {0.0, 0.95});
+    }
+    void reverb(const json& v, Reverb& r) {
+        if (!object(v, {"decay", "wet", "damping"})) return;
+        if (require(v, "decay")) number(v, "decay", r.decay, {0.0, 30.0, true});
+        number(v, "wet", r.wet, {0.0, 2.0});
+        number(v, "damping", r.damping, {0.0, 0.95});
     }
 
     void slide(const json& v, Instrument& ins, int sampleRate) {
@@ -285,11 +312,23 @@ public:
     }
 
     void filter(const json& v, Voice& voice, int sampleRate) {
-        if (!object(v, {"type", "cutoff", "q"})) return;
+        if (!object(v, {"type", "cutoff", "q", "to", "time", "curve"})) return;
         if (require(v, "type"))
-            choice(v, "type", voice.filter, {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}});
+            choice(v, "type", voice.filter,
+                   {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass}});
         if (require(v, "cutoff")) frequency(v, "cutoff", voice.cutoff, sampleRate);
         number(v, "q", voice.q, {0.1, 30.0});
+        if (!v.contains("to")) {
+            for (std::string_view key : {"time", "curve"})
+                if (v.contains(key)) {
+                    At at(*this, key);
+                    error("'" + std::string(key) + "' is for a sweeping cutoff, which needs 'to'");
+                }
+            return;
+        }
+        frequency(v, "to", voice.cutoffTo, sampleRate);
+        number(v, "time", voice.cutoffTime, {0.0, kMaxLength});
+        choice(v, "curve", voice.cutoffCurve, {{"exponential", SlideCurve::Exponential}, {"linear", SlideCurve::Linear}});
     }
 
     /// The keys of kInstrumentKeys in `obj` (already checked to be an object). False when the
@@ -304,6 +343,7 @@ public:
                     {"triangle", Wave::Triangle},
                     {"noise", Wave::Noise}});
         number(obj, "gain", v.gain, {0.0, kMaxGain});
+        number(obj, "detune", ins.detune, {-1200.0, 1200.0});
         if (obj.contains("duty") && waveKnown && v.wave != Wave::Square) {
             At at(*this, "duty");
             error("'duty' is for square waves only");
@@ -328,6 +368,14 @@ public:
             At at(*this, "filter");
             filter(*it, v, sampleRate);
         }
+        if (auto it = obj.find("vibrato"); it != obj.end()) {
+            At at(*this, "vibrato");
+            wobble(*it, v.vibratoRate, v.vibratoDepth, {0.0, 24.0});
+        }
+        if (auto it = obj.find("tremolo"); it != obj.end()) {
+            At at(*this, "tremolo");
+            wobble(*it, v.tremoloRate, v.tremoloDepth, {0.0, 1.0});
+        }
         return waveKnown;
     }
 
@@ -350,7 +398,7 @@ public:
         }
         if (require(v, "duration")) number(v, "duration", voice.gate, {0.0, kMaxLength});
         number(v, "start", voice.start, {0.0, kMaxLength});
-        ins.applySlide(voice);
+        ins.applyPitch(voice);
         if (count_ == before) out.push_back(voice);
     }
 
@@ -394,7 +442,7 @@ public:
                     v.start = at * beatSeconds;
                     v.gate = n.beats * beatSeconds * gate;
                     v.frequency = noteFrequency(*n.note);
-                    ins.applySlide(v);
+                    ins.applyPitch(v);
                     out.push_back(v);
                 }
                 at += n.beats;
@@ -404,7 +452,8 @@ public:
 
     void sound(const json& v, SoundDefinition& out) {
         const int before = count_;
-        if (!object(v, {"voices", "tracks", "tempo", "beats", "length", "loop", "gain", "normalize", "sampleRate"}))
+        if (!object(v, {"voices", "tracks", "tempo", "beats", "length", "loop", "gain", "normalize", "sampleRate",
+                        "echo", "reverb"}))
             return;
         if (auto it = v.find("sampleRate"); it != v.end()) {
             At at(*this, "sampleRate");
@@ -449,6 +498,14 @@ public:
                     longestTrack = std::max(longestTrack, track((*it)[i], tempo, out.sampleRate, out.voices));
                 }
         }
+        if (auto it = v.find("echo"); it != v.end()) {
+            At at(*this, "echo");
+            echo(*it, out.echo);
+        }
+        if (auto it = v.find("reverb"); it != v.end()) {
+            At at(*this, "reverb");
+            reverb(*it, out.reverb);
+        }
         if (out.loop && out.length <= 0.0) {
             if (longestTrack > 0.0) out.length = longestTrack * 60.0 / tempo;
             else
@@ -457,8 +514,10 @@ public:
         if (out.voices.empty() && out.length <= 0.0 && count_ == before)
             error("a sound needs 'voices', 'tracks' or a 'length'");
         double end = out.length;
-        if (end <= 0.0)
+        if (end <= 0.0) {
             for (const Voice& voice : out.voices) end = std::max(end, voice.start + voice.length());
+            if (end > 0.0) end += out.echo.tail() + out.reverb.tail();
+        }
         if (end > kMaxLength)
             error("the sound would last " + fmt(end) + " s, longer than the " +
                   fmt(kMaxLength) + " s a sound may last");
@@ -499,7 +558,22 @@ std::optional<int> parseNoteName(std::string_view name) {
 std::vector<NamedSound> readSoundFile(const json& root, const std::string& file, ContentErrors& errors) {
     std::vector<NamedSound> out;
     Reader r(file, errors);
-    if (!r.object(root, {"sounds"}) || !r.require(root, "sounds")) return out;
+    if (!r.object(root, {"sounds", "sound"})) return out;
+    if (root.contains("sound")) {
+        if (root.contains("sounds")) {
+            r.error("a file holds 'sounds' by name or one 'sound', not both");
+            return out;
+        }
+        Reader::At at(r, "sound");
+        SoundDefinition def;
+        r.sound(root["sound"], def);
+        if (r.errorCount() == 0) out.push_back({"", std::move(def), root["sound"]});
+        return out;
+    }
+    if (!root.contains("sounds")) {
+        r.error("missing 'sounds' (the file's sounds by name), or 'sound' for a file of one sound");
+        return out;
+    }
     Reader::At at(r, "sounds");
     const json& sounds = root["sounds"];
     if (!sounds.is_object()) {

@@ -1,7 +1,8 @@
 #pragma once
 // Sound definition files: content/sounds/<path>.json, each holding named sounds. The clip
 // "Footsteps/0" is the sound "0" of content/sounds/Footsteps.json; a file in a subfolder,
-// content/sounds/Enemies/Witch.json, gives "Enemies/Witch/cast".
+// content/sounds/Enemies/Witch.json, gives "Enemies/Witch/cast". A file of one sound,
+// { "sound": { ... } }, gives a clip named after the file: content/sounds/Click.json is "Click".
 //
 //   { "sounds": {
 //       "0": { "voices": [ { "wave": "noise", "duration": 0.04, "gain": 0.7,
@@ -16,14 +17,22 @@
 // A sound:  "voices" (one-shot notes placed in seconds) and/or "tracks" (note lists played at
 //           "tempo" beats per minute), "gain" (0..16, default 1), "normalize" (a peak to scale to,
 //           above 0 and at most 0.891), "loop", "length" (seconds) or "beats", "sampleRate"
-//           (8000..96000, default 44100). Without a length a sound lasts to its last release; a
-//           looping one without a length lasts as long as its longest track.
+//           (8000..96000, default 44100), "echo" { "delay" (seconds, required), "feedback" (0..0.95,
+//           default 0.4), "wet" (0..1, default 0.5), "damping" (0..0.95, default 0) }, "reverb"
+//           { "decay" (seconds to fall 60 dB, required), "wet" (0..2, default 0.3), "damping" (0..0.95,
+//           default 0.4) }. Without a length a sound lasts to its last release and the tails of its
+//           echo and reverb; a looping one without a length lasts as long as its longest track.
 // A voice:  "wave" sine | square | saw | triangle | noise, "frequency" (Hz or a note name such as
 //           "A4", "F#3", "Bb2"; for noise, how often a new value is drawn, default every sample),
 //           "duration" (seconds held), "start" (seconds), "gain", "duty" (square), "seed" (noise),
-//           "envelope" { "attack", "decay", "sustain", "release" }, "slide" { "to" (Hz or note) or
-//           "semitones", "time" (default: the whole duration), "curve" exponential | linear },
-//           "filter" { "type" lowpass | highpass, "cutoff" (Hz), "q" (default 0.7071) }.
+//           "envelope" { "attack", "decay", "sustain", "release", "curve" linear | exponential (decay
+//           and release; default linear) }, "slide" { "to" (Hz or note) or "semitones", "time"
+//           (default: the whole duration), "curve" exponential | linear }, "filter" { "type" lowpass |
+//           highpass | bandpass, "cutoff" (Hz or note), "q" (default 0.7071), and for a sweep "to" (Hz
+//           or note), "time" (default: the whole duration), "curve" (default exponential) },
+//           "vibrato" { "rate" (Hz), "depth" (semitones either way) }, "tremolo" { "rate" (Hz),
+//           "depth" (0..1, how far the level dips) }, "detune" (cents, -1200..1200, default 0:
+//           moves the frequency and an absolute slide target by that much).
 // A track:  "instrument" (a voice without frequency, duration and start), "notes", "repeat"
 //           (default 1), "gate" (the part of each note's length that it is held, default 1).
 // Notes:    tokens split by spaces; NOTE or NOTE:BEATS, "-" is a rest, BEATS is a number or a
@@ -45,7 +54,7 @@
 namespace engine::synth {
 
 struct NamedSound {
-    std::string key;         ///< The name inside its file ("0", "jump").
+    std::string key;         ///< The name inside its file ("0", "jump"); empty for a file of one sound.
     SoundDefinition sound;
     nlohmann::json source;   ///< The sound's JSON as written, for the cache key.
 };

@@ -69,6 +69,13 @@ std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, st
         } else if (arg == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = std::string(v);
+        } else if (arg == "--contact-sheet") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--contact-sheet needs a folder";
+                return std::nullopt;
+            }
+            o.contactSheet = std::string(v);
         } else if (arg == "--record" || arg == "--replay" || arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
@@ -81,6 +88,23 @@ std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, st
                 return std::nullopt;
             }
             (arg == "--record" ? o.record : arg == "--replay" ? o.replay : o.screenshot) = file;
+        } else if (arg == "--export-sound") {
+            std::string_view file;
+            if (!value(v) || !value(file)) {
+                error = "--export-sound needs a sound name and a file: --export-sound NAME FILE.wav";
+                return std::nullopt;
+            }
+            if (v.empty()) {
+                error = "--export-sound needs a sound name or a clip name";
+                return std::nullopt;
+            }
+            const std::filesystem::path path{std::string(file)};
+            if (path.extension() != ".wav") {
+                error = "--export-sound writes a WAV file, so its name ends in .wav, not '" + std::string(file) + "'";
+                return std::nullopt;
+            }
+            o.exportSound = std::string(v);
+            o.exportFile = path;
         } else {
             error = "unknown argument '" + std::string(arg) + "'";
             return std::nullopt;
@@ -104,7 +128,10 @@ std::string usage(const std::string& program) {
            "  --record FILE      write every frame's input to FILE, a replay; the run steps by --dt\n"
            "  --replay FILE      play FILE's input back with its seed, scene and dt (with --headless);\n"
            "                     exit 1 when an outcome it expects did not hold\n"
-           "  --screenshot FILE.png  save the last frame as a PNG picture at exit\n";
+           "  --screenshot FILE.png  save the last frame as a PNG picture at exit\n"
+           "  --contact-sheet DIR    write PNG sheets of every sprite and animation frame to DIR, and exit\n"
+           "  --export-sound NAME FILE.wav  write the clip that the game's sound NAME selects (or the\n"
+           "                     clip named NAME) as a WAV file, and exit; --seed picks among variants\n";
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ struct RunOptions {
     std::filesystem::path record;              ///< --record FILE: write the run's input as a replay; empty: none
     std::filesystem::path replay;              ///< --replay FILE: play a replay's input back (headless); empty: none
     std::filesystem::path screenshot;          ///< --screenshot FILE.png: the last frame as a picture; empty: none
+    std::filesystem::path contactSheet;        ///< --contact-sheet DIR: write review sheets of all art there and exit; empty: none
+    std::optional<std::string> exportSound;    ///< --export-sound NAME FILE.wav: a sound name of the game, or a clip name
+    std::filesystem::path exportFile;          ///< --export-sound's FILE.wav
     bool help = false;                         ///< --help
 };
 

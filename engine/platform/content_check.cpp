@@ -1,6 +1,7 @@
 #include "engine/platform/content_check.h"
 
 #include "engine/anim/animation_library.h"
+#include "engine/art/art_names.h"
 #include "engine/audio/clip_library.h"
 #include "engine/content/content_library.h"
 #include "engine/physics/physics_settings.h"
@@ -13,6 +14,10 @@ CheckSummary checkAllContent(ContentLibrary& library) {
     PhysicsSettings::read(library.project(), (library.root() / "project.json").string(), s.errors);
     AnimationCheckOptions anim;
     anim.registry = &library.registry();
+    // Sprites come from the art definitions; a content folder without them names none to check.
+    if (auto art = art::artNamesFor(library.root()))
+        anim.spriteKnown = [art](std::string_view name) { return art->accepts(name); };
+    for (auto& e : art::checkArt(library.root())) s.errors.push_back(std::move(e));
     for (auto& e : checkAnimations(library.root(), anim)) s.errors.push_back(std::move(e));
     for (auto& e : checkSoundDefinitions(library.root())) s.errors.push_back(std::move(e));
     return s;

@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/clip_library.h"
+#include "engine/audio/wav_file.h"
+#include "engine/art/art_library.h"
+#include "engine/art/contact_sheet.h"
 #include "engine/platform/content_check.h"
 #include "engine/core/log.h"
 #include "engine/platform/input_recorder.h"
@@ -64,6 +68,32 @@ int checkOnly(Engine& engine) {
     return s.errors.empty() ? 0 : 1;
 }
 
+// --export-sound: the clip that a sound name of the game selects (or the clip of that name)
+// written as a WAV file, to be listened to outside the game.
+int exportOnly(Engine& engine, const RunOptions& o, const GameSetup& setup) {
+    const std::string& name = *o.exportSound;
+    const std::string selected = setup.soundClip ? setup.soundClip(name, engine.random()) : std::string();
+    const std::string clipName = selected.empty() ? name : selected;
+    ClipLibrary& clips = engine.service<ClipLibrary>();
+    const ClipPtr clip = clips.find(clipName);
+    if (!clip) {
+        for (const auto& e : clips.errors()) std::fprintf(stderr, "%s\n", e.toString().c_str());
+        if (selected.empty())
+            std::fprintf(stderr, "no sound or clip named '%s'\n", name.c_str());
+        else
+            std::fprintf(stderr, "the sound '%s' selects the clip '%s', which is not defined\n", name.c_str(),
+                         clipName.c_str());
+        return 1;
+    }
+    if (!writeWav(*clip, o.exportFile)) {
+        std::fprintf(stderr, "cannot write %s\n", o.exportFile.string().c_str());
+        return 1;
+    }
+    std::printf("%s: %.3f s at %d Hz, peak %.3f, written to %s\n", clip->name().c_str(), clip->length(),
+                clip->sampleRate(), static_cast<double>(clip->peak()), o.exportFile.string().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int runGame(const RunOptions& given, const GameSetup& setup) {
@@ -103,6 +133,8 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
     Engine engine(config, setup.registerTypes);
 
     if (options.checkContent) return checkOnly(engine);
+    if (!options.contactSheet.empty()) return art::runContactSheet(engine, options.contactSheet);
+    if (options.exportSound) return exportOnly(engine, options, setup);
     for (const auto& e : engine.startupErrors()) log::error(e.toString());
     if (!engine.startupErrors().empty()) return 1;
 
@@ -134,6 +166,11 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
         return 1;
     }
 
+    // The art is drawn (or read from its cache) before the first scene, which names its sprites.
+    if (ContentErrors art; !loadArt(engine, art)) {
+        for (const auto& e : art) log::error(e.toString());
+        return 1;
+    }
     if (!engine.loadSceneNow(first)) return 1;
     if (checks) checks->observe(engine);
 

@@ -1,5 +1,7 @@
 #include "engine/render/render_codecs.h"
 
+#include "engine/art/art_definition.h"
+#include "engine/art/art_names.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -11,6 +13,14 @@ FieldSetter<SpritePtr> FieldCodec<SpritePtr>::compile(const nlohmann::json& j, C
     if (j.is_null()) return [](SpritePtr& out, const InstanceContext&, int) { out.reset(); };
     std::string name;
     if (!codec::decode(j, name, ctx)) return {};
+    // Where the content has art definitions, they are where every sprite comes from, so a name
+    // they do not produce is a mistake in the file rather than a sprite that may turn up later.
+    if (const auto root = ctx.contentRoot(); !root.empty())
+        if (const auto art = art::artNamesFor(root); art && !art->accepts(name)) {
+            ctx.error("no sprite named '" + name + "' (sprites come from the definitions in " +
+                      (root / art::kArtFolder).string() + ")");
+            return {};
+        }
     return [name](SpritePtr& out, const InstanceContext& inst, int) {
         if (inst.objects.empty()) return;
         out = inst.objects.front()->engine().service<SpriteLibrary>().find(name);

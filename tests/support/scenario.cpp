@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/art/art_library.h"
+#include "engine/platform/platform_systems.h"
 #include "engine/reflect/type_info.h"
 #include "game/register.h"
 
@@ -23,6 +26,17 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
         if (extra) extra(r);
     });
     for (const auto& e : engine_->startupErrors()) ADD_FAILURE() << e.toString();
+    if (options_.platformSystems) {
+        // The systems of a headless run: offscreen drawing, no sound device.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        engine::RunOptions run;
+        run.headless = true;
+        engine::addPlatformSystems(*engine_, run);
+    }
+    // The content's art, if it has any; drawn once per process and kept.
+    engine::ContentErrors art;
+    if (!engine::loadArt(*engine_, art)) ADD_FAILURE() << engine::toString(art);
 }
 
 Scenario::~Scenario() = default;

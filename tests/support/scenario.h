@@ -26,6 +26,7 @@ public:
         float dt = 1.0f / 60.0f;
         bool gameComponents = true;             ///< Register the game's components.
         engine::RegisterTypes extraComponents;  ///< Test-only component types.
+        bool platformSystems = false;           ///< Add the systems of a headless run (physics, drawing, ...).
     };
 
     Scenario();

@@ -1,0 +1,301 @@
+#include "engine/art/art_cache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/art/art_definition.h"
+#include "engine/core/log.h"
+
+namespace engine::art {
+
+namespace fs = std::filesystem;
+
+std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+namespace {
+
+constexpr std::array<char, 8> kMagic = {'D', 'G', 'A', 'R', 'T', '1', '\0', '\0'};
+constexpr std::uint32_t kMaxPageSide = 4096;
+constexpr std::uint32_t kMaxCount = 1u << 16;  // pages, sprites or animations: far more than any atlas
+constexpr std::uint32_t kRun = 0x80000000u;     // a token with this bit is a run of one pixel value
+
+class Writer {
+public:
+    template <class T>
+    void put(const T& v) {
+        const auto* p = reinterpret_cast<const char*>(&v);
+        bytes_.insert(bytes_.end(), p, p + sizeof(T));
+    }
+    void text(const std::string& s) {
+        put(static_cast<std::uint32_t>(s.size()));
+        bytes_.insert(bytes_.end(), s.begin(), s.end());
+    }
+    std::string& bytes() { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+class Reader {
+public:
+    Reader(const std::string& bytes, std::size_t end) : bytes_(bytes), end_(end) {}
+    template <class T>
+    bool get(T& v) {
+        if (end_ - pos_ < sizeof(T)) return false;
+        std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+        pos_ += sizeof(T);
+        return true;
+    }
+    /// `count` values straight into `out`.
+    template <class T>
+    bool array(T* out, std::size_t count) {
+        if ((end_ - pos_) / sizeof(T) < count) return false;
+        std::memcpy(out, bytes_.data() + pos_, count * sizeof(T));
+        pos_ += count * sizeof(T);
+        return true;
+    }
+    bool text(std::string& s, std::uint32_t most) {
+        std::uint32_t n = 0;
+        if (!get(n) || n > most || end_ - pos_ < n) return false;
+        s.assign(bytes_.data() + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    bool done() const { return pos_ == end_; }
+
+private:
+    const std::string& bytes_;
+    std::size_t end_;
+    std::size_t pos_ = 0;
+};
+
+// Tokens: a run (kRun | count, then the pixel) or literals (count, then that many pixels).
+void encodePixels(const std::vector<std::uint32_t>& px, Writer& w) {
+    std::size_t i = 0;
+    const std::size_t n = px.size();
+    while (i < n) {
+        std::size_t run = 1;
+        while (i + run < n && px[i + run] == px[i] && run < 0x7FFFFFFF) ++run;
+        if (run >= 3) {
+            w.put(static_cast<std::uint32_t>(kRun | run));
+            w.put(px[i]);
+            i += run;
+            continue;
+        }
+        // Literals up to the next run of three.
+        std::size_t j = i;
+        while (j < n && !(j + 2 < n && px[j] == px[j + 1] && px[j] == px[j + 2])) ++j;
+        w.put(static_cast<std::uint32_t>(j - i));
+        for (std::size_t k = i; k < j; ++k) w.put(px[k]);
+        i = j;
+    }
+}
+
+bool decodePixels(Reader& r, std::vector<std::uint32_t>& px) {
+    std::size_t i = 0;
+    while (i < px.size()) {
+        std::uint32_t token = 0;
+        if (!r.get(token)) return false;
+        const std::size_t count = token & ~kRun;
+        if (count == 0 || count > px.size() - i) return false;
+        if (token & kRun) {
+            std::uint32_t v = 0;
+            if (!r.get(v)) return false;
+            std::fill(px.begin() + static_cast<std::ptrdiff_t>(i), px.begin() + static_cast<std::ptrdiff_t>(i + count), v);
+        } else if (!r.array(px.data() + i, count)) {
+            return false;
+        }
+        i += count;
+    }
+    return true;
+}
+
+bool finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+ArtCache::ArtCache(fs::path folder) : folder_(std::move(folder)) {}
+
+std::uint64_t ArtCache::key(std::string_view atlas, std::string_view definition) {
+    const std::string head = "art " + std::to_string(kRasterizerVersion) + "\n" + std::string(atlas) + "\n";
+    return hashBytes(definition.data(), definition.size(), hashBytes(head.data(), head.size()));
+}
+
+fs::path ArtCache::fileFor(std::uint64_t key) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.art", static_cast<unsigned long long>(key));
+    return folder_ / name;
+}
+
+std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& atlasName) const {
+    if (!enabled()) return std::nullopt;
+    std::ifstream in(fileFor(key), std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size > (std::streamoff{1} << 31)) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    if (bytes.size() < kMagic.size() + 2 * sizeof(std::uint64_t)) return std::nullopt;
+    const std::size_t body = bytes.size() - sizeof(std::uint64_t);
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
+    if (hashBytes(bytes.data(), body) != checksum) return std::nullopt;
+
+    Reader r(bytes, body);
+    std::array<char, 8> magic{};
+    std::uint64_t storedKey = 0;
+    std::uint32_t pageCount = 0, spriteCount = 0, animationCount = 0;
+    std::string name;
+    if (!r.get(magic) || magic != kMagic || !r.get(storedKey) || storedKey != key) return std::nullopt;
+    if (!r.text(name, 4096) || name != atlasName) return std::nullopt;
+    if (!r.get(pageCount) || !r.get(spriteCount) || !r.get(animationCount) || pageCount > kMaxCount ||
+        spriteCount > kMaxCount || animationCount > kMaxCount)
+        return std::nullopt;
+
+    BuiltAtlas atlas;
+    atlas.name = atlasName;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes(pageCount);
+    for (auto& [w, h] : sizes)
+        if (!r.get(w) || !r.get(h) || w < 1 || h < 1 || w > kMaxPageSide || h > kMaxPageSide) return std::nullopt;
+    const std::string prefix = atlasName + "/";
+    for (std::uint32_t i = 0; i < spriteCount; ++i) {
+        AtlasSprite s;
+        std::int32_t page = 0, frame = 0;
+        if (!r.text(s.name, 4096) || !s.name.starts_with(prefix) || s.name.size() == prefix.size()) return std::nullopt;
+        if (!r.text(s.animation, 4096) || !r.get(page) || !r.get(frame) || !r.get(s.rect.x) || !r.get(s.rect.y) ||
+            !r.get(s.rect.width) || !r.get(s.rect.height) || !r.get(s.pivot.x) || !r.get(s.pivot.y) ||
+            !r.get(s.pixelsPerUnit))
+            return std::nullopt;
+        if (page < 0 || static_cast<std::uint32_t>(page) >= pageCount) return std::nullopt;
+        const auto [pw, ph] = sizes[static_cast<std::size_t>(page)];
+        const PixelRect& q = s.rect;
+        if (q.x < 0 || q.y < 0 || q.width < 1 || q.height < 1 || static_cast<std::uint32_t>(q.x + q.width) > pw ||
+            static_cast<std::uint32_t>(q.y + q.height) > ph)
+            return std::nullopt;
+        if (!finite(s.pivot.x) || !finite(s.pivot.y) || !(s.pixelsPerUnit > 0) || !finite(s.pixelsPerUnit))
+            return std::nullopt;
+        s.page = page;
+        s.frame = frame;
+        atlas.sprites.push_back(std::move(s));
+    }
+    for (std::uint32_t i = 0; i < animationCount; ++i) {
+        AnimationInfo a;
+        std::int32_t frames = 0;
+        std::uint8_t loop = 0;
+        if (!r.text(a.name, 4096) || !r.get(frames) || !r.get(a.length) || !r.get(loop) || frames < 1) return std::nullopt;
+        a.frames = frames;
+        a.loop = loop != 0;
+        atlas.animations.push_back(std::move(a));
+    }
+    for (std::uint32_t p = 0; p < pageCount; ++p) {
+        const auto [w, h] = sizes[p];
+        auto texture = std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h),
+                                                 "art:" + atlasName + "#" + std::to_string(p));
+        if (!decodePixels(r, texture->mutablePixels())) return std::nullopt;
+        texture->apply();
+        atlas.pages.push_back(std::move(texture));
+    }
+    if (!r.done()) return std::nullopt;
+    return atlas;
+}
+
+bool ArtCache::store(std::uint64_t key, const BuiltAtlas& atlas) const {
+    if (!enabled()) return false;
+    const auto fail = [&](const std::string& what) {
+        log::once("art-cache:" + folder_.string(), log::Level::Warning,
+                  "the art cache in " + folder_.string() + " cannot be written (" + what +
+                      "); the art is drawn again at the next start");
+        return false;
+    };
+    Writer w;
+    w.put(kMagic);
+    w.put(key);
+    w.text(atlas.name);
+    w.put(static_cast<std::uint32_t>(atlas.pages.size()));
+    w.put(static_cast<std::uint32_t>(atlas.sprites.size()));
+    w.put(static_cast<std::uint32_t>(atlas.animations.size()));
+    for (const auto& page : atlas.pages) {
+        w.put(static_cast<std::uint32_t>(page->width()));
+        w.put(static_cast<std::uint32_t>(page->height()));
+    }
+    for (const AtlasSprite& s : atlas.sprites) {
+        w.text(s.name);
+        w.text(s.animation);
+        w.put(static_cast<std::int32_t>(s.page));
+        w.put(static_cast<std::int32_t>(s.frame));
+        w.put(s.rect.x);
+        w.put(s.rect.y);
+        w.put(s.rect.width);
+        w.put(s.rect.height);
+        w.put(s.pivot.x);
+        w.put(s.pivot.y);
+        w.put(s.pixelsPerUnit);
+    }
+    for (const AnimationInfo& a : atlas.animations) {
+        w.text(a.name);
+        w.put(static_cast<std::int32_t>(a.frames));
+        w.put(a.length);
+        w.put(static_cast<std::uint8_t>(a.loop ? 1 : 0));
+    }
+    for (const auto& page : atlas.pages) encodePixels(page->pixels(), w);
+    w.put(hashBytes(w.bytes().data(), w.bytes().size()));
+
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) return fail(ec.message());
+    const fs::path file = fileFor(key);
+    // The process id keeps two games started at once from writing into the same temporary file.
+    fs::path temp = file;
+    temp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(w.bytes().data(), static_cast<std::streamsize>(w.bytes().size()));
+        out.close();
+        if (!out) {
+            fs::remove(temp, ec);
+            return fail("cannot write " + temp.filename().string());
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return fail(ec.message());
+    }
+    return true;
+}
+
+void ArtCache::prune(const std::vector<std::uint64_t>& keep) const {
+    if (!enabled()) return;
+    std::vector<fs::path> kept;
+    for (std::uint64_t k : keep) kept.push_back(fileFor(k).filename());
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        const std::string text = name.string();
+        // Only names this cache makes: 16 hex digits and ".art".
+        const bool ours = text.size() == 20 && name.extension() == ".art" &&
+                          text.find_first_not_of("0123456789abcdef") == 16;
+        if (ours && std::find(kept.begin(), kept.end(), name) == kept.end()) stale.push_back(it->path());
+    }
+    for (const fs::path& file : stale) fs::remove(file, ec);
+}
+
+}  // namespace engine::art

@@ -1,0 +1,156 @@
+#include "engine/art/art_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "engine/art/art_render.h"
+#include "engine/art/atlas_packer.h"
+#include "engine/core/engine.h"
+#include "engine/platform/settings_store.h"
+#include "engine/render/sprite_library.h"
+
+namespace engine {
+
+namespace art {
+
+namespace fs = std::filesystem;
+
+BuiltAtlas buildAtlas(const AtlasDefinition& atlas, ContentErrors& errors) {
+    BuiltAtlas out;
+    out.name = atlas.name;
+    for (const Animation& a : atlas.animations) out.animations.push_back({a.name, a.frames, a.length, a.loop});
+    std::sort(out.animations.begin(), out.animations.end(),
+              [](const AnimationInfo& a, const AnimationInfo& b) { return a.name < b.name; });
+
+    const std::vector<FrameJob> jobs = frameJobs(atlas);
+    std::vector<PackedPages::Size> sizes;
+    for (const FrameJob& job : jobs) sizes.push_back({job.canvas.pixelWidth(), job.canvas.pixelHeight()});
+    std::string why;
+    const auto packed = packRects(sizes, kMaxPageSize, kPadding, &why);
+    if (!packed) {
+        errors.push_back({atlas.file, "", why});
+        return out;
+    }
+    for (std::size_t p = 0; p < packed->pages.size(); ++p)
+        out.pages.push_back(std::make_shared<Texture>(packed->pages[p].width, packed->pages[p].height,
+                                                      "art:" + atlas.name + "#" + std::to_string(p)));
+
+    // Which animation frame each job is: jobs list the static sprites first, then every frame.
+    std::vector<std::pair<std::string, int>> frameOf(atlas.sprites.size(), {"", -1});
+    for (const Animation& a : atlas.animations)
+        for (int i = 0; i < a.frames; ++i) frameOf.emplace_back(a.name, i);
+
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const FrameJob& job = jobs[j];
+        const PackedRect& place = packed->rects[j];
+        const std::vector<std::uint32_t> pixels = drawSprite(*job.rig, job.pose, job.canvas);
+        Texture& page = *out.pages[static_cast<std::size_t>(place.page)];
+        auto& dst = page.mutablePixels();
+        const int w = place.rect.width;
+        for (int y = 0; y < place.rect.height; ++y)
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                        dst.begin() + static_cast<std::ptrdiff_t>(place.rect.y + y) * page.width() + place.rect.x);
+        out.sprites.push_back({job.name, place.page, place.rect, job.canvas.pivot, job.canvas.pixelsPerUnit,
+                               frameOf[j].first, frameOf[j].second});
+    }
+    for (auto& page : out.pages) page->apply();
+    return out;
+}
+
+namespace {
+
+// The latest build of each atlas in this process, by atlas name: its key and what it gave. Pages
+// are shared by every engine that takes them; nothing writes to an art page after it is built.
+struct ProcessBuilds {
+    std::mutex mutex;
+    std::map<std::string, std::pair<std::uint64_t, BuiltAtlas>> byAtlas;
+};
+
+ProcessBuilds& processBuilds() {
+    static ProcessBuilds builds;
+    return builds;
+}
+
+}  // namespace
+
+ArtLibrary::ArtLibrary(fs::path contentDir, fs::path cacheDir)
+    : contentDir_(std::move(contentDir)), cache_(std::move(cacheDir)) {}
+
+bool ArtLibrary::load(ContentErrors& errors) {
+    atlases_.clear();
+    stats_ = {};
+    const std::size_t before = errors.size();
+    std::vector<std::uint64_t> keys;
+    for (const AtlasFile& file : findAtlasFiles(contentDir_)) {
+        std::ifstream in(file.path, std::ios::binary);
+        if (!in) {
+            errors.push_back({file.path.string(), "", "cannot open the file"});
+            continue;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::uint64_t key = ArtCache::key(file.atlas, text);
+        keys.push_back(key);
+        if (keepInProcess_) {
+            ProcessBuilds& kept = processBuilds();
+            std::lock_guard lock(kept.mutex);
+            if (auto it = kept.byAtlas.find(file.atlas); it != kept.byAtlas.end() && it->second.first == key) {
+                atlases_.push_back(it->second.second);
+                ++stats_.fromProcess;
+                continue;
+            }
+        }
+        bool clean = true;
+        if (auto cached = cache_.load(key, file.atlas)) {
+            atlases_.push_back(std::move(*cached));
+            ++stats_.fromCache;
+        } else {
+            ContentErrors own;
+            const AtlasDefinition definition = parseAtlas(text, file.atlas, file.path.string(), own);
+            BuiltAtlas built = buildAtlas(definition, own);
+            ++stats_.built;
+            clean = own.empty();
+            if (clean) cache_.store(key, built);
+            errors.insert(errors.end(), own.begin(), own.end());
+            atlases_.push_back(std::move(built));
+        }
+        // Like the disk cache, the process keeps only builds without mistakes, which are then
+        // reported by every load.
+        if (keepInProcess_ && clean) {
+            ProcessBuilds& kept = processBuilds();
+            std::lock_guard lock(kept.mutex);
+            kept.byAtlas[file.atlas] = {key, atlases_.back()};
+        }
+    }
+    cache_.prune(keys);
+    return errors.size() == before;
+}
+
+int ArtLibrary::addTo(SpriteLibrary& library) const {
+    int added = 0;
+    for (const BuiltAtlas& atlas : atlases_)
+        for (const AtlasSprite& s : atlas.sprites) {
+            library.add(makeSprite(atlas.pages[static_cast<std::size_t>(s.page)], s.rect, s.pivot, s.pixelsPerUnit, s.name));
+            ++added;
+        }
+    return added;
+}
+
+fs::path artCacheDir(const Engine& engine) {
+    const EngineConfig& c = engine.config();
+    return (c.settingsDir.empty() ? defaultUserDataDir(c.appName) : c.settingsDir) / "art-cache";
+}
+
+}  // namespace art
+
+bool loadArt(Engine& engine, ContentErrors& errors) {
+    art::ArtLibrary library(engine.content().root(), art::artCacheDir(engine));
+    library.keepInProcess(true);
+    const bool ok = library.load(errors);
+    library.addTo(engine.service<SpriteLibrary>());
+    return ok;
+}
+
+}  // namespace engine
