@@ -4,13 +4,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <system_error>
-#include <tuple>
 #include <vector>
 
 #include "engine/art/art_definition.h"
+#include "engine/content/folder_signature.h"
 
 namespace engine::art {
 
@@ -44,51 +42,12 @@ ArtNames readArtNames(const fs::path& contentDir, ContentErrors& errors) {
     return names;
 }
 
-namespace {
-
-// What the art folder looks like on disk; a different signature means the names must be read again.
-struct Signature {
-    std::vector<std::tuple<std::string, std::uintmax_t, fs::file_time_type>> files;
-    bool operator==(const Signature&) const = default;
-};
-
-std::optional<Signature> signatureOf(const fs::path& contentDir) {
-    const fs::path folder = contentDir / kArtFolder;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return std::nullopt;
-    Signature s;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
-        const auto size = it->file_size(fileEc);
-        const auto time = it->last_write_time(fileEc);
-        s.files.emplace_back(it->path().string(), size, time);
-    }
-    std::sort(s.files.begin(), s.files.end());
-    return s;
-}
-
-struct Cached {
-    Signature signature;
-    std::shared_ptr<const ArtNames> names;
-};
-
-}  // namespace
-
 std::shared_ptr<const ArtNames> artNamesFor(const fs::path& contentDir) {
-    static std::mutex mutex;
-    static std::map<fs::path, Cached> cache;
-    const auto signature = signatureOf(contentDir);
-    if (!signature) return nullptr;
-    std::lock_guard lock(mutex);
-    auto& entry = cache[contentDir.lexically_normal()];
-    if (!entry.names || !(entry.signature == *signature)) {
+    static PerFolder<ArtNames> cache;
+    return cache.get(contentDir / kArtFolder, [&](const fs::path&) {
         ContentErrors ignored;  // the checker reports them through checkArt
-        entry.names = std::make_shared<const ArtNames>(readArtNames(contentDir, ignored));
-        entry.signature = *signature;
-    }
-    return entry.names;
+        return readArtNames(contentDir, ignored);
+    });
 }
 
 ContentErrors checkArt(const fs::path& contentDir) {

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_codecs.h"
 
 #include "engine/audio/clip_library.h"
+#include "engine/audio/clip_names.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -12,6 +13,11 @@ FieldSetter<ClipPtr> FieldCodec<ClipPtr>::compile(const nlohmann::json& j, Compi
     if (!codec::decode(j, name, ctx)) return {};
     if (name.empty()) {
         ctx.error("a clip name cannot be empty (use null for no clip)");
+        return {};
+    }
+    // A content folder with sound definitions knows every clip name before any is built.
+    if (const auto known = clipNamesFor(ctx.contentRoot()); known && !known->count(name)) {
+        ctx.error("no sound clip named '" + name + "' in the sound definitions");
         return {};
     }
     return [name](ClipPtr& out, const InstanceContext& inst, int) {

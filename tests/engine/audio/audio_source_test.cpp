@@ -238,8 +238,8 @@ TEST(AudioSourceClipField, IsCheckedWithTheFileAndResolvedWhenTheObjectIsMade) {
 
     const struct {
         const char* value;
-        const char* error;  ///< nullptr: the scene loads, without a clip
-    } cases[] = {{"null", nullptr}, {R"("S/b")", nullptr}, {"5", "expected a string, found the number 5"},
+        const char* error;  ///< nullptr: the scene loads (with no clip for null)
+    } cases[] = {{"null", nullptr}, {R"("S/b")", "no sound clip named 'S/b'"}, {"5", "expected a string, found the number 5"},
                  {R"("")", "a clip name cannot be empty"}};
     for (const auto& c : cases) {
         LogCapture log;
@@ -255,6 +255,5 @@ TEST(AudioSourceClipField, IsCheckedWithTheFileAndResolvedWhenTheObjectIsMade) {
             continue;
         }
         EXPECT_EQ(s.component<AudioSource>("A")->clip, nullptr) << c.value;
-        EXPECT_EQ(log.count("no sound clip named 'S/b'"), std::string(c.value) == R"("S/b")" ? 1 : 0) << log.all();
     }
 }
