@@ -19,7 +19,9 @@
 // descendant by relative path ("Arm/Hand"). Keys are [time, value] with times rising from 0 to
 // the length. Properties:
 //   sprite    sprite name or null, on the target's SpriteRenderer          step
+//             (or, on a HUD object without one, its HudImage)
 //   color     colour ("#RRGGBB", [r, g, b, a]), on its SpriteRenderer      linear
+//             (or HudImage)
 //   position  local position [x, y] (z untouched) or [x, y, z]             linear
 //   scale     local scale [x, y] (z untouched) or [x, y, z]                linear
 //   rotation  local rotation, degrees about z                              linear

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/tracked_set.h"
+#include "engine/hud/hud_image.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
@@ -427,10 +428,12 @@ Animator::ClipBinding& Animator::bindingFor(const AnimationClip& clip) {
             tb.object = &target->gameObject();
             if (track.property == ClipProperty::Sprite || track.property == ClipProperty::Color) {
                 tb.renderer = target->gameObject().getComponent<SpriteRenderer>();
-                if (!tb.renderer)
+                // HUD pictures animate the same way: the transition cover, a pulsing emblem.
+                if (!tb.renderer) tb.image = target->gameObject().getComponent<HudImage>();
+                if (!tb.renderer && !tb.image)
                     log::once("anim-renderer:" + clip.path + ":" + target->gameObject().path(), log::Level::Warning,
                               "the clip '" + clip.path + "' animates the sprite of '" + target->gameObject().path() +
-                                  "', which has no SpriteRenderer");
+                                  "', which has no SpriteRenderer or HudImage");
             }
             for (const std::string& name : track.sprites) {
                 SpritePtr s = name.empty() ? nullptr : sprites.find(name);
@@ -466,13 +469,14 @@ void Animator::applyPose() {
         switch (track.property) {
             case ClipProperty::Sprite:
                 if (SpriteRenderer* r = tb.renderer.get()) r->sprite = tb.sprites[track.stepKey(t)];
+                else if (HudImage* image = tb.image.get()) image->sprite = tb.sprites[track.stepKey(t)];
                 break;
-            case ClipProperty::Color:
-                if (SpriteRenderer* r = tb.renderer.get()) {
-                    const auto v = track.sample(t);
-                    r->color = {v[0], v[1], v[2], v[3]};
-                }
+            case ClipProperty::Color: {
+                const auto v = track.sample(t);
+                if (SpriteRenderer* r = tb.renderer.get()) r->color = {v[0], v[1], v[2], v[3]};
+                else if (HudImage* image = tb.image.get()) image->color = {v[0], v[1], v[2], v[3]};
                 break;
+            }
             case ClipProperty::Position: {
                 const auto v = track.sample(t);
                 tf.setLocalPosition({v[0], v[1], track.keepZ ? tf.localPosition().z : v[2]});

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class HudImage;
 class SpriteRenderer;
 
 class Animator : public Component {
@@ -92,6 +93,7 @@ private:
     struct TrackBinding {
         Ref<GameObject> object;
         Ref<SpriteRenderer> renderer;
+        Ref<HudImage> image;             ///< A HUD target's picture, when it has no renderer.
         std::vector<SpritePtr> sprites;  ///< Per key of a sprite track.
     };
     struct ClipBinding {

@@ -29,10 +29,10 @@ unsigned long keyOfScancode(SDL_Scancode code) {
 
 unsigned long keyOfButton(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return bit(Key::Space);
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_X: return bit(Key::Backspace);
-        case SDL_CONTROLLER_BUTTON_Y: return bit(Key::Enter);
+        case SDL_CONTROLLER_BUTTON_A: return bit(Key::Up);
+        case SDL_CONTROLLER_BUTTON_B: return bit(Key::Down);
+        case SDL_CONTROLLER_BUTTON_X: return bit(Key::Space);
+        case SDL_CONTROLLER_BUTTON_Y: return bit(Key::Backspace);
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK: return bit(Key::Escape);
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bit(Key::Left);

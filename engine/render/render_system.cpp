@@ -267,29 +267,42 @@ void RenderSystem::render(Engine& engine) {
         }
     }
     list_.sort();
+    background_ = background;
+    drewFrame_ = true;
+    if (options_.headless) {
+        // Software rasterizing is most of a headless frame's cost and no one looks at the
+        // result; the list stays until the next frame, so a screenshot can still draw it.
+        drawList(false);
+        rasterized_ = false;
+    } else {
+        rasterize();
+    }
+    if (frames_ % kSweepEvery == 0) textures_->sweep(frames_);
+}
 
+void RenderSystem::rasterize() {
     const bool toFrame = ensureFrameTexture();
     SDL_SetRenderTarget(renderer_, toFrame ? frame_ : nullptr);
-    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g), channel(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, channel(background_.r), channel(background_.g), channel(background_.b), 255);
     SDL_RenderClear(renderer_);
-    drawList();
+    drawList(true);
     if (toFrame) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
-    drewFrame_ = true;
-    if (frames_ % kSweepEvery == 0) textures_->sweep(frames_);
+    rasterized_ = true;
 }
 
-void RenderSystem::drawList() {
+void RenderSystem::drawList(bool submit) {
     vertices_.clear();
     indices_.clear();
     SDL_Texture* batch = nullptr;
     auto flush = [&] {
         if (vertices_.empty()) return;
-        SDL_RenderGeometry(renderer_, batch, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        if (submit)
+            SDL_RenderGeometry(renderer_, batch, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size()));
         ++drawCalls_;
         vertices_.clear();
         indices_.clear();
@@ -340,6 +353,7 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& png) {
         log::error("no frame has been drawn yet, so there is no screenshot to write to '" + png.string() + "'");
         return false;
     }
+    if (!rasterized_) rasterize();
     int w = frameWidth_, h = frameHeight_;
     if (!frame_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -37,7 +37,9 @@ struct SafeAreaInset {
 };
 
 struct RenderOptions {
-    /// Offscreen video driver and software renderer: no window on any display, no vsync.
+    /// Offscreen video driver and software renderer: no window on any display, no vsync. A
+    /// headless frame is collected, sorted and batched as on a screen, but turned into pixels
+    /// only when a screenshot asks for it: nobody sees the others.
     bool headless = false;
     /// Window size in pixels at start; a headless run keeps it (it is the screenshot's size).
     int width = 1280;
@@ -92,7 +94,10 @@ private:
     void refreshScreen();
     bool ensureFrameTexture();
     void collectWorld(const CameraView& view);
-    void drawList();
+    /// Batches the frame's list; with `submit` the batches go to the renderer, else only counted.
+    void drawList(bool submit);
+    /// Draws the frame's list into the frame texture (or window) and presents it.
+    void rasterize();
     int sortingLayerIndex(const std::string& name) const;
 
     Engine& engine_;
@@ -106,6 +111,8 @@ private:
     bool targets_ = false;  ///< The renderer can draw into textures.
     bool vSync_ = false;    ///< As last asked of the renderer.
     bool drewFrame_ = false;
+    bool rasterized_ = false;  ///< The frame's list has been drawn into pixels.
+    Color background_ = Color::black();
     std::unique_ptr<GpuTextures> textures_;
     std::vector<DrawSource*> sources_;
     DrawList list_;

@@ -1,6 +1,7 @@
 #include "game/register.h"
 #include "game/ui/common_on_screen_control.h"
 #include "game/ui/fps_counter.h"
+#include "game/ui/keyboard_controls.h"
 #include "game/ui/transition_controller.h"
 #include "game/ui/ui_manager.h"
 
@@ -11,6 +12,7 @@ void registerUiComponents(engine::TypeRegistry& registry) {
     registry.add<TransitionController>("TransitionController");
     registry.add<FPSCounter>("FPSCounter");
     registry.add<CommonOnScreenControl>("CommonOnScreenControl");
+    registry.add<KeyboardControls>("KeyboardControls");
 }
 
 }  // namespace game

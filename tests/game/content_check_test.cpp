@@ -5,11 +5,13 @@
 
 #include "engine/platform/content_check.h"
 #include "engine/content/content_library.h"
+#include "engine/core/engine_types.h"
 #include "engine/reflect/registry.h"
 #include "game/register.h"
 
 TEST(GameContent, EveryFilePassesTheChecker) {
     engine::TypeRegistry registry;
+    engine::registerEngineTypes(registry);
     game::registerComponents(registry);
     engine::ContentLibrary library(GAME_CONTENT_DIR, registry);
     const engine::CheckSummary s = engine::checkAllContent(library);

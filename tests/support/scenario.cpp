@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/art/art_library.h"
 #include "engine/platform/platform_systems.h"
@@ -11,6 +13,20 @@
 #include "game/register.h"
 
 namespace testing_support {
+
+// The test's hands: key changes and pointer events wait here for the next frame's input phase,
+// ahead of every other system.
+class Scenario::HarnessInput : public engine::System {
+public:
+    std::vector<std::pair<engine::Key, bool>> keys;
+    std::vector<engine::PointerEvent> pointers;
+    void input(engine::Engine& e) override {
+        for (const auto& [key, held] : keys) e.input().setHeld(key, held);
+        for (const auto& p : pointers) e.input().addPointerEvent(p);
+        keys.clear();
+        pointers.clear();
+    }
+};
 
 Scenario::Scenario() : Scenario(Options{}) {}
 
@@ -26,6 +42,7 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
         if (extra) extra(r);
     });
     for (const auto& e : engine_->startupErrors()) ADD_FAILURE() << e.toString();
+    input_ = static_cast<HarnessInput*>(&engine_->addSystem(std::make_unique<HarnessInput>()));
     if (options_.platformSystems) {
         // The systems of a headless run: offscreen drawing, no sound device.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -40,6 +57,12 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
 }
 
 Scenario::~Scenario() = default;
+
+void Scenario::hold(engine::Key key) { input_->keys.emplace_back(key, true); }
+void Scenario::release(engine::Key key) { input_->keys.emplace_back(key, false); }
+void Scenario::touch(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at) {
+    input_->pointers.push_back({kind, pointer, at});
+}
 
 bool Scenario::load(std::string_view scene) {
     engine::ContentErrors errors;

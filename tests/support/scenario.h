@@ -48,8 +48,12 @@ public:
     /// Runs frames covering `seconds` of real time.
     void runFor(float seconds);
 
-    void hold(engine::Key key) { engine_->input().setHeld(key, true); }
-    void release(engine::Key key) { engine_->input().setHeld(key, false); }
+    /// Presses or lets go of a key, or moves a finger, in the next frame's input phase, as the
+    /// platform would: so the game sees the press as new in that frame (`wasPressed`), and the
+    /// HUD sees the finger before it lays out its buttons.
+    void hold(engine::Key key);
+    void release(engine::Key key);
+    void touch(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at);
     void setAxis(std::string_view name, float value) { engine_->input().setAxis(name, value); }
 
     engine::GameObject* find(std::string_view name) const { return engine_->world().find(name); }
@@ -64,9 +68,12 @@ public:
               const engine::Arg& arg = {});
 
 private:
+    class HarnessInput;
+
     Options options_;
     TempDir settingsDir_;
     std::unique_ptr<engine::Engine> engine_;
+    HarnessInput* input_ = nullptr;
 };
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/hud/hud_image.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/anim/anim_fixture.h"
 #include "tests/support/log_capture.h"
@@ -292,4 +293,20 @@ TEST(AnimatorTest, AFacingParameterMirrorsTheSpriteWhenNegative) {
         s.step();
         EXPECT_EQ(r->flipX, flipped) << "MoveDir " << dir;
     }
+}
+
+TEST(AnimatorTest, DrivesTheHudImageOfAnObjectWithoutASpriteRenderer) {
+    anim_tests::AnimScenario s(0.05f);
+    testing_support::LogCapture log;
+    GameObject* emblem = s.engine().instantiate("Prefabs/Emblem", {0, 0, 0});
+    ASSERT_NE(emblem, nullptr);
+    EXPECT_EQ(emblem->getComponent<engine::HudImage>()->sprite, s.sprite("hero/idle_0"));
+    emblem->getComponent<Animator>()->setTrigger("Attack_00");
+    s.step(6);
+    ASSERT_TRUE(emblem->getComponent<Animator>()->isInState("Attack"));
+    EXPECT_EQ(emblem->getComponent<engine::HudImage>()->sprite, s.sprite("hero/attack_1"));
+    const engine::Color blade = emblem->transform().find("Blade")->gameObject().getComponent<engine::HudImage>()->color;
+    EXPECT_GT(blade.a, 0.0f);
+    EXPECT_LT(blade.a, 1.0f) << "the colour track fades the blade's picture";
+    EXPECT_EQ(log.lines().size(), 0u) << "a HUD picture is a target like any sprite";
 }

@@ -146,7 +146,8 @@ TEST(ArtContent, TheGamesArtHasEverySpriteTheGameNames) {
         "player/idle", "player/run", "player/jump", "player/land", "player/glide", "player/attacked", "player/death",
         "player/attack0_0", "player/attack0_1", "player/attack0_2", "player/attack1_0", "player/attack1_1",
         "player/attack2_0", "fx/swing_attack0_0", "fx/swing_attack0_1", "fx/swing_attack0_2", "fx/swing_attack1_0",
-        "fx/swing_attack1_1", "fx/swing_attack2_0", "fx/ad_0", "fx/ad_1", "fx/ad_2", "fx/ad_3", "fx/hp_burst"};
+        "fx/swing_attack1_1", "fx/swing_attack2_0", "fx/ad_0", "fx/ad_1", "fx/ad_2", "fx/ad_3", "fx/hp_burst",
+        "cover/ink", "cover/iris"};
     for (const std::string& a : animations) {
         EXPECT_TRUE(names.sprites.contains(a + "_0")) << a;
         EXPECT_TRUE(names.sprites.contains(a + "_1")) << a << " has more than one frame";
@@ -154,6 +155,11 @@ TEST(ArtContent, TheGamesArtHasEverySpriteTheGameNames) {
     const std::vector<std::string> statics = {
         "fx/hp_point", "hud/arrow_left", "hud/arrow_right", "hud/jump", "hud/glide", "hud/attack_simple",
         "hud/attack_special", "hud/pause", "hud/hp_point", "hud/enemy_hp", "hud/enemy_defence", "hud/stamina_back",
-        "hud/stamina_fill"};
+        "hud/stamina_fill", "level0/sky", "level0/sun", "level0/far_0", "level0/far_1", "level0/near_0",
+        "level0/near_1", "level0/ground", "level0/ground_fill", "level0/platform", "level0/tree_0", "level0/tree_1",
+        "level0/tree_2", "level0/grass_0", "level0/grass_1", "level0/grass_2", "level0/rock_0", "level0/rock_1",
+        "level0/rock_2", "level0/ruin_pillar", "level0/ruin_arch", "level0/ruin_wall", "level0/stone_edge",
+        "ui/glyph_0", "ui/glyph_1", "ui/glyph_2", "ui/glyph_3", "ui/glyph_4", "ui/glyph_5", "ui/glyph_death",
+        "ui/panel", "ui/circle", "ui/vignette", "ui/button", "cover/black"};
     for (const std::string& s : statics) EXPECT_TRUE(names.sprites.contains(s)) << s;
 }

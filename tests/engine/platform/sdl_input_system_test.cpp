@@ -207,8 +207,8 @@ TEST_F(SdlInputTest, ControllerButtonsHoldTheKeyboardsKeys) {
         int button;
         unsigned long keys;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, bit(Key::Space)},           {SDL_CONTROLLER_BUTTON_X, bit(Key::Backspace)},
-        {SDL_CONTROLLER_BUTTON_B, bit(Key::Backspace)},       {SDL_CONTROLLER_BUTTON_Y, bit(Key::Enter)},
+        {SDL_CONTROLLER_BUTTON_A, bit(Key::Up)},              {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
+        {SDL_CONTROLLER_BUTTON_B, bit(Key::Down)},            {SDL_CONTROLLER_BUTTON_Y, bit(Key::Backspace)},
         {SDL_CONTROLLER_BUTTON_START, bit(Key::Escape)},      {SDL_CONTROLLER_BUTTON_BACK, bit(Key::Escape)},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, bit(Key::Left)},    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, bit(Key::Right)},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, bit(Key::Up)},        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, bit(Key::Down)},
@@ -249,13 +249,13 @@ TEST_F(SdlInputTest, KeyStaysHeldWhileAnyDeviceHoldsIt) {
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
     feed(padButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
     feed(padAxis(6, SDL_CONTROLLER_AXIS_LEFTX, 32767));  // a second controller
+    feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
     feed(padButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_X));
-    feed(padButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_B));
 
     feed(keyEvent(SDL_KEYUP, SDL_SCANCODE_RIGHT));
     feed(padButton(SDL_CONTROLLERBUTTONUP, 5, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-    feed(padButton(SDL_CONTROLLERBUTTONUP, 5, SDL_CONTROLLER_BUTTON_X));
-    EXPECT_EQ(held(), bit(Key::Right) | bit(Key::Backspace));  // the stick and B still hold them
+    feed(keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+    EXPECT_EQ(held(), bit(Key::Right) | bit(Key::Space));  // the stick and X still hold them
 
     // Unplugging lets go of what that controller held, even without its releases.
     SDL_Event removed = typed(SDL_CONTROLLERDEVICEREMOVED);
@@ -294,7 +294,7 @@ TEST_F(SdlInputTest, ControllerPluggedInWhileRunningIsOpenedReadAndLetGo) {
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     system_->input(s.engine());
-    EXPECT_EQ(held(), bit(Key::Space) | bit(Key::Left));
+    EXPECT_EQ(held(), bit(Key::Up) | bit(Key::Left));
 
     SDL_JoystickDetachVirtual(device);
     system_->input(s.engine());
@@ -355,7 +355,7 @@ TEST_F(SdlInputTest, PausingLetsGoOfKeysAndCancelsPointers) {
     s.engine().input().beginFrame();
     feed(fingerEvent(SDL_FINGERUP, 7, 0.5f, 0.5f));
     feed(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10));
-    feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP));
+    feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
     EXPECT_TRUE(pointers().empty());
-    EXPECT_EQ(held(), bit(Key::Up));
+    EXPECT_EQ(held(), bit(Key::Down));
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The keys a desktop player needs beyond the ones the player reads itself (arrows to run, Space
+// and Backspace to strike): Up jumps, Down glides and Escape opens or closes the pause panel.
+// They go through the HUD's own handlers, so a key does exactly what its button does, and only
+// while the HUD is shown: when a scripted scene hides the buttons, the keys stop too.
+
+#include "engine/core/component.h"
+#include "engine/reflect/registry.h"
+
+namespace game {
+
+class UIManager;
+
+class KeyboardControls : public engine::Component {
+public:
+    void start() override;
+    /// Up held jumps every frame (as a held stick does); Down pressed glides; Escape toggles pause.
+    void update() override;
+
+    static void reflect(engine::TypeBuilder<KeyboardControls>& t);
+
+private:
+    engine::Ref<UIManager> _ui;
+};
+
+}  // namespace game
