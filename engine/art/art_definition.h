@@ -99,7 +99,7 @@ namespace engine::art {
 
 /// Bump whenever a change to the reading, posing, rasterizing or packing changes any pixel or
 /// rectangle: it keys the art cache.
-inline constexpr int kRasterizerVersion = 1;
+inline constexpr int kRasterizerVersion = 2;
 
 /// The folder of the definitions inside the content folder.
 inline constexpr const char* kArtFolder = "art";

@@ -49,8 +49,10 @@ void orient(Contour& c) {
     if (signedArea(c) < 0) std::reverse(c.begin(), c.end());
 }
 
-void arcPoints(Contour& out, Vec2 centre, float radius, float from, float to) {
-    const int n = segmentsFor(radius, to - from);
+// `pixelsPerUnit` converts the radius to pixels for the segment count, when the points are laid
+// out in canvas units and only mapped to pixels afterwards.
+void arcPoints(Contour& out, Vec2 centre, float radius, float from, float to, float pixelsPerUnit = 1.0f) {
+    const int n = segmentsFor(radius * pixelsPerUnit, to - from);
     const float r = radius * areaFactor((to - from) / static_cast<float>(n));
     for (int i = 0; i <= n; ++i) {
         const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
@@ -181,7 +183,9 @@ std::vector<Contour> partOutline(const Part& part, const std::vector<Affine2>& t
             Contour pts;
             const Vec2 corners[4] = {{hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
             for (int k = 0; k < 4; ++k) {
-                if (r > 0) arcPoints(pts, corners[k], r, kPi * 0.5f * static_cast<float>(k), kPi * 0.5f * static_cast<float>(k + 1));
+                if (r > 0)
+                    arcPoints(pts, corners[k], r, kPi * 0.5f * static_cast<float>(k),
+                              kPi * 0.5f * static_cast<float>(k + 1), scale);
                 else pts.push_back(corners[k]);
             }
             for (Vec2& p : pts)

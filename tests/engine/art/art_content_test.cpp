@@ -147,7 +147,10 @@ TEST(ArtContent, TheGamesArtHasEverySpriteTheGameNames) {
         "player/attack0_0", "player/attack0_1", "player/attack0_2", "player/attack1_0", "player/attack1_1",
         "player/attack2_0", "fx/swing_attack0_0", "fx/swing_attack0_1", "fx/swing_attack0_2", "fx/swing_attack1_0",
         "fx/swing_attack1_1", "fx/swing_attack2_0", "fx/ad_0", "fx/ad_1", "fx/ad_2", "fx/ad_3", "fx/hp_burst",
-        "cover/ink", "cover/iris"};
+        "cover/ink", "cover/iris", "enemy/idle", "enemy/walk", "enemy/attack0", "enemy/attack1", "enemy/attack2",
+        "enemy/hurt", "enemy/death", "witch/idle", "witch/walk", "witch/attack0", "witch/attack1", "witch/hurt",
+        "witch/death", "boss0/idle", "boss0/walk", "boss0/attack0", "boss0/attack1", "boss0/attack2", "boss0/hurt",
+        "boss0/death"};
     for (const std::string& a : animations) {
         EXPECT_TRUE(names.sprites.contains(a + "_0")) << a;
         EXPECT_TRUE(names.sprites.contains(a + "_1")) << a << " has more than one frame";
@@ -160,6 +163,6 @@ TEST(ArtContent, TheGamesArtHasEverySpriteTheGameNames) {
         "level0/tree_2", "level0/grass_0", "level0/grass_1", "level0/grass_2", "level0/rock_0", "level0/rock_1",
         "level0/rock_2", "level0/ruin_pillar", "level0/ruin_arch", "level0/ruin_wall", "level0/stone_edge",
         "ui/glyph_0", "ui/glyph_1", "ui/glyph_2", "ui/glyph_3", "ui/glyph_4", "ui/glyph_5", "ui/glyph_death",
-        "ui/panel", "ui/circle", "ui/vignette", "ui/button", "cover/black"};
+        "ui/panel", "ui/circle", "ui/vignette", "ui/button", "cover/black", "enemy/remains", "witch/remains"};
     for (const std::string& s : statics) EXPECT_TRUE(names.sprites.contains(s)) << s;
 }

@@ -105,3 +105,20 @@ TEST(Rasterizer, EraseCutsOutWhatIsUnder) {
     EXPECT_EQ(d.at(16, 24), 0xFF00FF00u) << "outside it, untouched";
     EXPECT_EQ(d.at(24, 7), 0x8000FF00u) << "half an erase leaves half the alpha and the colour";
 }
+
+TEST(Rasterizer, ARoundedCornerIsAsSmoothAsACircleOfItsRadius) {
+    // At 16 pixels a unit, so that a corner's radius in units is not its radius in pixels. In its
+    // top-right quadrant (world x, y >= 0.25; pixels x >= 36, y < 28) the rect is a quarter of
+    // the circle.
+    const auto drawn = [](const std::string& shape) {
+        return art_test::draw(art_test::atlasOf(R"({ "sprites": { "s": { "canvas": { "size": [4, 4],
+            "pixelsPerUnit": 16, "pivot": [0.5, 0.5] }, "shapes": [)" + shape + "] } } }"),
+                              "test/s");
+    };
+    const auto rect = drawn(R"({ "type": "rect", "at": [0, 0], "size": [2.5, 2.5], "corner": 1 })");
+    const auto disc = drawn(R"({ "type": "circle", "at": [0.25, 0.25], "radius": 1 })");
+    int worst = 0;
+    for (int py = 11; py < 28; ++py)
+        for (int px = 36; px < 53; ++px) worst = std::max(worst, std::abs(rect.alpha(px, py) - disc.alpha(px, py)));
+    EXPECT_LE(worst, 24) << "alpha levels apart at the worst pixel of the corner";
+}
