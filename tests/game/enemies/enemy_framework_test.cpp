@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/engine.h"
 #include "engine/physics/physics_system.h"
 #include "game/enemies/enemy_data.h"
@@ -46,6 +48,7 @@ struct HomeCase {
     const char* enemy;
     int startX;
 };
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.enemy; }
 class EnemyHome : public Arenas, public ::testing::WithParamInterface<HomeCase> {};
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct StrikeCase {
     const char* step;
     float dir;
 };
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.step << (c.dir < 0 ? " facing left" : " facing right"); }
 
 class HeroStrikes : public hero::HeroStage, public ::testing::WithParamInterface<StrikeCase> {};
 
@@ -135,6 +138,7 @@ struct HurtCase {
     const char* name;
     bool midCombo;
 };
+void PrintTo(const HurtCase& c, std::ostream* os) { *os << c.name; }
 
 class HeroFlinch : public hero::HeroStage, public ::testing::WithParamInterface<HurtCase> {};
 

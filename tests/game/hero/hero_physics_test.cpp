@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -53,6 +55,7 @@ struct PickupCase {
     float offset;  ///< From the player's feet along x, where the point is dropped from a height.
     bool taken;
 };
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.name; }
 
 class HeroPickups : public hero::HeroStage, public ::testing::WithParamInterface<PickupCase> {
 protected:
