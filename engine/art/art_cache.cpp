@@ -29,7 +29,7 @@ std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t h) {
 
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'D', 'G', 'A', 'R', 'T', '1', '\0', '\0'};
+constexpr std::array<char, 8> kMagic = {'D', 'G', 'A', 'R', 'T', '2', '\0', '\0'};
 constexpr std::uint32_t kMaxPageSide = 4096;
 constexpr std::uint32_t kMaxCount = 1u << 16;  // pages, sprites or animations: far more than any atlas
 constexpr std::uint32_t kRun = 0x80000000u;     // a token with this bit is a run of one pixel value
@@ -180,7 +180,8 @@ std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& a
         if (!r.text(s.name, 4096) || !s.name.starts_with(prefix) || s.name.size() == prefix.size()) return std::nullopt;
         if (!r.text(s.animation, 4096) || !r.get(page) || !r.get(frame) || !r.get(s.rect.x) || !r.get(s.rect.y) ||
             !r.get(s.rect.width) || !r.get(s.rect.height) || !r.get(s.pivot.x) || !r.get(s.pivot.y) ||
-            !r.get(s.pixelsPerUnit))
+            !r.get(s.pixelsPerUnit) || !r.get(s.offsetX) || !r.get(s.offsetY) || !r.get(s.canvasWidth) ||
+            !r.get(s.canvasHeight) || !r.get(s.canvasPivot.x) || !r.get(s.canvasPivot.y))
             return std::nullopt;
         if (page < 0 || static_cast<std::uint32_t>(page) >= pageCount) return std::nullopt;
         const auto [pw, ph] = sizes[static_cast<std::size_t>(page)];
@@ -188,7 +189,13 @@ std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& a
         if (q.x < 0 || q.y < 0 || q.width < 1 || q.height < 1 || static_cast<std::uint32_t>(q.x + q.width) > pw ||
             static_cast<std::uint32_t>(q.y + q.height) > ph)
             return std::nullopt;
-        if (!finite(s.pivot.x) || !finite(s.pivot.y) || !(s.pixelsPerUnit > 0) || !finite(s.pixelsPerUnit))
+        if (!finite(s.pivot.x) || !finite(s.pivot.y) || !finite(s.canvasPivot.x) || !finite(s.canvasPivot.y) ||
+            !(s.pixelsPerUnit > 0) || !finite(s.pixelsPerUnit))
+            return std::nullopt;
+        // The rectangle lies on its canvas; each side is checked alone so no sum can overflow.
+        if (s.canvasWidth < 1 || s.canvasHeight < 1 || s.canvasWidth > static_cast<int>(kMaxPageSide) ||
+            s.canvasHeight > static_cast<int>(kMaxPageSide) || s.offsetX < 0 || s.offsetY < 0 ||
+            s.offsetX > s.canvasWidth - q.width || s.offsetY > s.canvasHeight - q.height)
             return std::nullopt;
         s.page = page;
         s.frame = frame;
@@ -246,6 +253,12 @@ bool ArtCache::store(std::uint64_t key, const BuiltAtlas& atlas) const {
         w.put(s.pivot.x);
         w.put(s.pivot.y);
         w.put(s.pixelsPerUnit);
+        w.put(s.offsetX);
+        w.put(s.offsetY);
+        w.put(s.canvasWidth);
+        w.put(s.canvasHeight);
+        w.put(s.canvasPivot.x);
+        w.put(s.canvasPivot.y);
     }
     for (const AnimationInfo& a : atlas.animations) {
         w.text(a.name);

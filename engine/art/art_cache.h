@@ -3,12 +3,12 @@
 // of drawing them.
 //
 // One file per atlas, <folder>/<key as 16 hex digits>.art, where the key hashes the rasterizer's
-// version, the atlas's name and the bytes of its definition file: an edited definition or a new
-// rasterizer gets a new file, and a file name never comes from content. A file is trusted only
-// when every count and rectangle in it is in range and its checksum holds; anything else is
-// treated as missing, so a damaged file is rebuilt and rewritten. Pixels are run-length coded
-// (silhouettes are mostly runs of transparent and of solid pixels) and native-endian: the cache
-// belongs to one device.
+// version, the atlas's name and the bytes of its definition file: an edited definition (a flipped
+// "trim" too, as it is written there) or a new rasterizer gets a new file, and a file name never
+// comes from content. A file is trusted only when every count and rectangle in it is in range
+// and its checksum holds; anything else is treated as missing, so a damaged file is rebuilt and
+// rewritten. Pixels are run-length coded (silhouettes are mostly runs of transparent and of solid
+// pixels) and native-endian: the cache belongs to one device.
 
 #include <cstdint>
 #include <filesystem>

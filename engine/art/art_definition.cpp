@@ -90,11 +90,11 @@ Pose Animation::sample(float time) const {
 std::vector<FrameJob> frameJobs(const AtlasDefinition& atlas) {
     std::vector<FrameJob> jobs;
     for (const StaticSprite& s : atlas.sprites)
-        jobs.push_back({atlas.name + "/" + s.name, &atlas.rigs[static_cast<std::size_t>(s.rig)], s.pose, s.canvas});
+        jobs.push_back({atlas.name + "/" + s.name, &atlas.rigs[static_cast<std::size_t>(s.rig)], s.pose, s.canvas, s.trim});
     for (const Animation& a : atlas.animations)
         for (int i = 0; i < a.frames; ++i)
             jobs.push_back({atlas.name + "/" + a.name + "_" + std::to_string(i),
-                            &atlas.rigs[static_cast<std::size_t>(a.rig)], a.sample(a.frameTime(i)), a.canvas});
+                            &atlas.rigs[static_cast<std::size_t>(a.rig)], a.sample(a.frameTime(i)), a.canvas, a.trim});
     return jobs;
 }
 
@@ -138,8 +138,10 @@ public:
             codec::expected(ctx_, "an object with \"rigs\", \"animations\" and \"sprites\"", root);
             return atlas;
         }
-        ctx_.refuseUnknownKeys(root, {"palette", "fps", "canvas", "rigs", "animations", "sprites"}, "an atlas");
+        ctx_.refuseUnknownKeys(root, {"palette", "fps", "canvas", "trim", "rigs", "animations", "sprites"}, "an atlas");
         if (auto it = root.find("palette"); it != root.end()) readPalette(*it);
+        readTrim(root, trim_);
+        atlas.trim = trim_;
         if (auto it = root.find("fps"); it != root.end()) {
             Scope at(ctx_, "fps");
             float fps = 0;
@@ -265,6 +267,15 @@ private:
     }
 
     bool number(const json& j, float& out) { return codec::decode(j, out, ctx_); }
+
+    // An entry's or the file's "trim"; `out` keeps what it had when there is none or it is not a bool.
+    void readTrim(const json& entry, bool& out) {
+        if (auto it = entry.find("trim"); it != entry.end()) {
+            Scope at(ctx_, "trim");
+            bool v = false;
+            if (codec::decode(*it, v, ctx_)) out = v;
+        }
+    }
 
     bool vec2(const json& j, Vec2& out) { return codec::decode(j, out, ctx_); }
 
@@ -909,7 +920,10 @@ private:
             return false;
         }
         const std::size_t before = ctx_.errors().size();
-        ctx_.refuseUnknownKeys(j, {"rig", "length", "fps", "frames", "loop", "ease", "keys", "canvas"}, "an animation");
+        ctx_.refuseUnknownKeys(j, {"rig", "length", "fps", "frames", "loop", "ease", "keys", "canvas", "trim"},
+                               "an animation");
+        a.trim = trim_;
+        readTrim(j, a.trim);
         a.rig = rigRef(j, rigs);
         entryCanvas(j, a.canvas);
         if (auto it = j.find("length"); it == j.end()) ctx_.error("an animation needs a \"length\" in seconds");
@@ -998,7 +1012,9 @@ private:
             return false;
         }
         const std::size_t before = ctx_.errors().size();
-        ctx_.refuseUnknownKeys(j, {"rig", "pose", "shapes", "canvas"}, "a sprite");
+        ctx_.refuseUnknownKeys(j, {"rig", "pose", "shapes", "canvas", "trim"}, "a sprite");
+        s.trim = trim_;
+        readTrim(j, s.trim);
         entryCanvas(j, s.canvas);
         const auto shapes = j.find("shapes");
         if (shapes != j.end()) {
@@ -1038,6 +1054,7 @@ private:
     std::set<std::string, std::less<>> brokenPoses_;    ///< "rig\npose".
     float fps_ = 0.0f;
     Canvas canvas_;
+    bool trim_ = false;
 };
 
 }  // namespace

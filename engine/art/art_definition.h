@@ -82,6 +82,14 @@
 // After the last key a looping animation moves to its first pose at the length; another holds.
 // Static sprites: "rig" with "pose" (a name or a pose in place; default rest), or "shapes" (parts
 // without a rig), and "canvas".
+//
+// Trimming: "trim": true at the top of the file crops every sprite of the atlas to its visible
+// pixels (alpha above 0) and a transparent pixel round them, so that empty canvas takes no
+// texture memory. The sprite's pivot moves with the crop: a trimmed sprite covers the same world
+// pixels as its whole canvas would, mirrored or not, only its rectangle is smaller (a sprite with
+// nothing visible keeps one transparent pixel at its pivot). An animation or a sprite may say
+// "trim": false (or true) for itself. Leave it off for atlases whose sprites are stretched to a
+// rectangle (HUD images, the screen cover): the stretch would take the crop for the whole picture.
 
 #include <cstdint>
 #include <filesystem>
@@ -99,7 +107,7 @@ namespace engine::art {
 
 /// Bump whenever a change to the reading, posing, rasterizing or packing changes any pixel or
 /// rectangle: it keys the art cache.
-inline constexpr int kRasterizerVersion = 2;
+inline constexpr int kRasterizerVersion = 3;
 
 /// The folder of the definitions inside the content folder.
 inline constexpr const char* kArtFolder = "art";
@@ -219,6 +227,7 @@ struct Animation {
     bool loop = false;
     std::vector<PoseKey> keys;
     Canvas canvas;
+    bool trim = false;  ///< Frames cropped to their visible pixels.
 
     /// Seconds from the start of the animation to frame `index`.
     float frameTime(int index) const;
@@ -231,12 +240,14 @@ struct StaticSprite {
     int rig = 0;
     Pose pose;
     Canvas canvas;
+    bool trim = false;  ///< Cropped to its visible pixels.
 };
 
 /// One atlas file, read. Entries with mistakes are left out of it.
 struct AtlasDefinition {
     std::string name;  ///< "player": the first part of its sprites' names.
     std::string file;  ///< For messages.
+    bool trim = false;  ///< The file's "trim": what its entries do unless they say otherwise.
     std::vector<Rig> rigs;
     std::vector<Animation> animations;
     std::vector<StaticSprite> sprites;
@@ -248,6 +259,7 @@ struct FrameJob {
     const Rig* rig = nullptr;
     Pose pose;
     Canvas canvas;
+    bool trim = false;  ///< Packed as its visible pixels only (trim.h).
 };
 
 /// Every sprite of `atlas` in a fixed order (static sprites by name, then each animation's frames),

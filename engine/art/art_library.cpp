@@ -8,6 +8,7 @@
 
 #include "engine/art/art_render.h"
 #include "engine/art/atlas_packer.h"
+#include "engine/art/trim.h"
 #include "engine/core/engine.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/sprite_library.h"
@@ -25,9 +26,32 @@ BuiltAtlas buildAtlas(const AtlasDefinition& atlas, ContentErrors& errors) {
     std::sort(out.animations.begin(), out.animations.end(),
               [](const AnimationInfo& a, const AnimationInfo& b) { return a.name < b.name; });
 
+    // Drawn before packing: a trimmed sprite's size is known only once its pixels are.
+    struct Drawn {
+        PixelRect onCanvas;
+        Vec2 pivot;
+        int canvasWidth = 0, canvasHeight = 0;
+        std::vector<std::uint32_t> pixels;
+    };
     const std::vector<FrameJob> jobs = frameJobs(atlas);
+    std::vector<Drawn> drawn;
     std::vector<PackedPages::Size> sizes;
-    for (const FrameJob& job : jobs) sizes.push_back({job.canvas.pixelWidth(), job.canvas.pixelHeight()});
+    for (const FrameJob& job : jobs) {
+        Drawn d;
+        d.canvasWidth = job.canvas.pixelWidth();
+        d.canvasHeight = job.canvas.pixelHeight();
+        d.pixels = drawSprite(*job.rig, job.pose, job.canvas);
+        d.onCanvas = {0, 0, d.canvasWidth, d.canvasHeight};
+        d.pivot = job.canvas.pivot;
+        if (job.trim) {
+            const TrimmedFrame t = trimFrame(d.pixels, d.canvasWidth, d.canvasHeight, job.canvas.pivot);
+            d.pixels = cropPixels(d.pixels, d.canvasWidth, t.rect);
+            d.onCanvas = t.rect;
+            d.pivot = t.pivot;
+        }
+        sizes.push_back({d.onCanvas.width, d.onCanvas.height});
+        drawn.push_back(std::move(d));
+    }
     std::string why;
     const auto packed = packRects(sizes, kMaxPageSize, kPadding, &why);
     if (!packed) {
@@ -44,17 +68,22 @@ BuiltAtlas buildAtlas(const AtlasDefinition& atlas, ContentErrors& errors) {
         for (int i = 0; i < a.frames; ++i) frameOf.emplace_back(a.name, i);
 
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const FrameJob& job = jobs[j];
+        const Drawn& d = drawn[j];
         const PackedRect& place = packed->rects[j];
-        const std::vector<std::uint32_t> pixels = drawSprite(*job.rig, job.pose, job.canvas);
         Texture& page = *out.pages[static_cast<std::size_t>(place.page)];
         auto& dst = page.mutablePixels();
         const int w = place.rect.width;
         for (int y = 0; y < place.rect.height; ++y)
-            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+            std::copy_n(d.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
                         dst.begin() + static_cast<std::ptrdiff_t>(place.rect.y + y) * page.width() + place.rect.x);
-        out.sprites.push_back({job.name, place.page, place.rect, job.canvas.pivot, job.canvas.pixelsPerUnit,
-                               frameOf[j].first, frameOf[j].second});
+        AtlasSprite s{jobs[j].name, place.page, place.rect, d.pivot, jobs[j].canvas.pixelsPerUnit,
+                      frameOf[j].first, frameOf[j].second};
+        s.offsetX = d.onCanvas.x;
+        s.offsetY = d.onCanvas.y;
+        s.canvasWidth = d.canvasWidth;
+        s.canvasHeight = d.canvasHeight;
+        s.canvasPivot = jobs[j].canvas.pivot;
+        out.sprites.push_back(std::move(s));
     }
     for (auto& page : out.pages) page->apply();
     return out;

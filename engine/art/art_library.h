@@ -30,8 +30,9 @@ inline constexpr int kMaxPageSize = 2048;
 /// Transparent pixels around every sprite on a page.
 inline constexpr int kPadding = 1;
 
-/// Draws every sprite of `atlas` and packs them onto pages named "art:<atlas>#<page>". A sprite
-/// that cannot be packed is reported in `errors` and left out.
+/// Draws every sprite of `atlas`, crops those with "trim" to their visible pixels (trim.h), and
+/// packs them onto pages named "art:<atlas>#<page>". A sprite that cannot be packed is reported
+/// in `errors` and left out.
 BuiltAtlas buildAtlas(const AtlasDefinition& atlas, ContentErrors& errors);
 
 class ArtLibrary {

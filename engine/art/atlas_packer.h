@@ -3,7 +3,8 @@
 // between sprites and around the page's edge so that a sampler reading past a sprite's border
 // never picks up its neighbour. Pages are compact, as large as what they hold: textures are
 // point-filtered without mipmaps, which every GPU takes at any size, and the player's frames would
-// leave a third of a power-of-two page empty.
+// leave a third of a power-of-two page empty. The page width is the one, of those tried, that
+// needs the fewest pages and then the fewest pixels.
 
 #include <optional>
 #include <string>

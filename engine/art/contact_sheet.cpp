@@ -99,8 +99,10 @@ bool drawSheet(const BuiltAtlas& atlas, const std::vector<const AtlasSprite*>& s
                HudFonts* fonts, json& cells, std::string& error) {
     std::vector<Cell> layout;
     int x = kMargin, y = kMargin, rowHeight = 0, width = 0;
+    // Cells are whole canvases, a trimmed sprite drawn at its place on its canvas: frames of an
+    // animation then line up as they play, and a sheet looks the same trimmed or not.
     for (const AtlasSprite* s : sprites) {
-        const int cellW = std::max(s->rect.width, 60);
+        const int cellW = std::max(s->canvasWidth, 60);
         if (x > kMargin && x + cellW > kMaxRowWidth) {
             x = kMargin;
             y += rowHeight + kLabelHeight + kMargin;
@@ -109,30 +111,35 @@ bool drawSheet(const BuiltAtlas& atlas, const std::vector<const AtlasSprite*>& s
         layout.push_back({s, x, y});
         x += cellW + kMargin;
         width = std::max(width, x);
-        rowHeight = std::max(rowHeight, s->rect.height);
+        rowHeight = std::max(rowHeight, s->canvasHeight);
     }
     const int height = y + rowHeight + kLabelHeight + kMargin;
     Sheet sheet(std::max(width, 1), std::max(height, 1));
     for (const Cell& c : layout) {
         const AtlasSprite& s = *c.sprite;
-        sheet.frame(c.x, c.y, s.rect.width, s.rect.height, 0x50FFFFFFu);
-        sheet.copy(*atlas.pages[static_cast<std::size_t>(s.page)], s.rect, c.x, c.y);
+        const int cw = s.canvasWidth, ch = s.canvasHeight;
+        sheet.frame(c.x, c.y, cw, ch, 0x50FFFFFFu);
+        sheet.copy(*atlas.pages[static_cast<std::size_t>(s.page)], s.rect, c.x + s.offsetX, c.y + s.offsetY);
         // The pivot, where the sprite is placed: a small cross.
-        const int px = c.x + static_cast<int>(s.pivot.x * static_cast<float>(s.rect.width));
-        const int py = c.y + static_cast<int>((1.0f - s.pivot.y) * static_cast<float>(s.rect.height));
+        const Vec2 pivot = s.canvasPivot;
+        const int px = c.x + static_cast<int>(pivot.x * static_cast<float>(cw));
+        const int py = c.y + static_cast<int>((1.0f - pivot.y) * static_cast<float>(ch));
         for (int k = -3; k <= 3; ++k) {
             sheet.blend(px + k, py, 0xFFFF3366u);
             sheet.blend(px, py + k, 0xFFFF3366u);
         }
-        sheet.fillRect(c.x, c.y + s.rect.height + 2, std::max(s.rect.width, 60), kLabelHeight - 4, 0xA0000000u);
+        sheet.fillRect(c.x, c.y + ch + 2, std::max(cw, 60), kLabelHeight - 4, 0xA0000000u);
         if (fonts) {
             const std::string label = s.frame >= 0 ? std::to_string(s.frame) + "  " + s.name : s.name;
             if (TexturePtr text = fonts->render(label, 11, 0, TextAlignment::Left))
-                sheet.copy(*text, {0, 0, std::min(text->width(), std::max(s.rect.width, 60) - 4), std::min(text->height(), kLabelHeight - 4)},
-                           c.x + 2, c.y + s.rect.height + 2);
+                sheet.copy(*text, {0, 0, std::min(text->width(), std::max(cw, 60) - 4), std::min(text->height(), kLabelHeight - 4)},
+                           c.x + 2, c.y + ch + 2);
         }
-        cells.push_back({{"sprite", s.name}, {"x", c.x}, {"y", c.y}, {"width", s.rect.width}, {"height", s.rect.height},
-                         {"pivot", {s.pivot.x, s.pivot.y}}, {"pixelsPerUnit", s.pixelsPerUnit}});
+        json cell = {{"sprite", s.name}, {"x", c.x}, {"y", c.y}, {"width", cw}, {"height", ch},
+                     {"pivot", {pivot.x, pivot.y}}, {"pixelsPerUnit", s.pixelsPerUnit}};
+        if (s.trimmed())
+            cell["trimmed"] = {{"x", s.offsetX}, {"y", s.offsetY}, {"width", s.rect.width}, {"height", s.rect.height}};
+        cells.push_back(std::move(cell));
     }
     if (!sheet.save(file)) {
         error = "cannot write " + file.string() + ": " + IMG_GetError();

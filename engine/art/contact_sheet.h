@@ -8,7 +8,12 @@
 //
 // An atlas in a subfolder ("enemies/witch") writes "enemies_witch.png". Cells sit on a dusk sky
 // (the silhouettes are dark and the HUD icons white, and both must read against it), framed
-// where the sprite's canvas ends, with the pivot marked and the sprite's name below.
+// where the sprite's canvas ends, with the pivot marked and the sprite's name below. A cell is
+// always the whole canvas: a trimmed sprite is drawn at its place on it, so an animation's frames
+// do not jump about from cell to cell and a sheet looks the same trimmed or not. In the index, a
+// cell's "x", "y", "width", "height" and "pivot" are its canvas's; a trimmed sprite's cell adds
+// "trimmed": { "x", "y", "width", "height" }, the part of the canvas the sprite keeps, in pixels
+// from the canvas's top left.
 
 #include <filesystem>
 #include <string>

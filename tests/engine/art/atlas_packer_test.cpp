@@ -85,6 +85,22 @@ TEST(AtlasPacker, PagesAreNoLargerThanWhatTheyHold) {
     EXPECT_EQ(one->rects[0].rect, (PixelRect{1, 1, 30, 20}));
 }
 
+TEST(AtlasPacker, ThePageIsAsWideAsFillsItsShelves) {
+    // Twelve equal frames: a page that takes five a row leaves three frames' room empty in the
+    // last row; four or six a row fill every row.
+    const auto packed = packRects(std::vector<PackedPages::Size>(12, {100, 100}), 1024, 1);
+    ASSERT_TRUE(packed);
+    ASSERT_EQ(packed->pages.size(), 1u);
+    const auto& page = packed->pages[0];
+    const int tightest = (4 * 101 + 1) * (3 * 101 + 1);
+    EXPECT_EQ(page.width * page.height, tightest) << page.width << " x " << page.height;
+    // Fewer pages come before fewer pixels: a page each would waste none beside the short sprite,
+    // but one page is one texture to switch to.
+    const auto tall = packRects({{300, 1000}, {300, 100}}, 1024, 1);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->pages.size(), 1u);
+}
+
 TEST(AtlasPacker, ASpriteLargerThanAPageIsRefused) {
     std::string why;
     EXPECT_FALSE(packRects({{10, 10}, {512, 20}}, 512, 1, &why));
