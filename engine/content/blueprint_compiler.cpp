@@ -304,22 +304,36 @@ void BlueprintCompiler::compileFields() {
         pointer_ = p.pointer;
         currentNode_ = p.node;
         ComponentPlan& plan = bp_.nodes[static_cast<std::size_t>(p.node)].components[p.component];
-        for (const auto& [key, value] : p.spec->items()) {
-            if (key == "type" || key == "enabled") continue;
+        const auto setField = [&](const std::string& key, const json& value) {
             Scope at(*this, key);
             const FieldInfo* field = plan.type->field(key);
             if (!field) {
                 error("unknown field '" + key + "' of " + plan.type->name);
-                continue;
+                return;
             }
             FieldApplier apply = field->compile(value, *this);
-            if (!apply) continue;
+            if (!apply) return;
             // Settings of the same field, from the template, are replaced by the override.
             auto& fields = bp_.nodes[static_cast<std::size_t>(p.node)].components[p.component].fields;
             auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldSetting& f) { return f.field->name == field->name; });
             FieldSetting setting{field, std::move(apply), 0};
             if (it == fields.end()) fields.push_back(std::move(setting));
             else *it = std::move(setting);
+        };
+        for (const auto& [key, value] : p.spec->items()) {
+            if (key == "type" || key == "enabled") continue;
+            if (key == "fields") {
+                // A field named like the entry's own keys ("type", "enabled") is set in here:
+                // { "type": "PlayerAttacker", "fields": { "type": 1 } }.
+                Scope at(*this, key);
+                if (!value.is_object()) {
+                    codec::expected(*this, "an object of fields {\"name\": value, ...}", value);
+                    continue;
+                }
+                for (const auto& [name, setting] : value.items()) setField(name, setting);
+                continue;
+            }
+            setField(key, value);
         }
     }
     pending_.clear();

@@ -8,6 +8,8 @@
 //       "components": [ { "type": "PlayerMovement", "enabled": true, "moveSpeed": 5 } ],
 //       "children": [ ... ] }
 // and an instance of a template as the same object with "template": "Prefabs/Enemies/Enemy_0".
+// A field whose name is one of the entry's own keys ("type", "enabled") goes in a "fields"
+// object of the entry: { "type": "PlayerAttacker", "fields": { "type": 1 } }.
 // In an instance, "components" entries override the fields of the template's components of that
 // type (the n-th entry of a type matches the n-th such component) and add the others, and
 // "children" entries override the template's children of that name or add new children.

@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/audio/audio_manager.h"
+#include "game/enemies/enemy_brain.h"
 #include "game/enemies/enemy_data.h"
 #include "game/scenery/camera_movement.h"
 
@@ -27,11 +28,13 @@ using engine::Vec3;
 
 namespace {
 
-/// Enemies strike through their receiver only when one of these brains drives them; a boss with
-/// a strike creator of its own ignores createSwing.
-constexpr std::array<std::string_view, 3> kStrikingBrains{"Enemy_0", "Enemy_Witch", "Archer"};
+/// Enemies strike through their receiver only when a melee or witch brain (an EnemyBrain) or an
+/// archer drives them; a boss with a strike creator of its own ignores createSwing. The archer is
+/// known by its registered name.
+constexpr std::array<std::string_view, 1> kStrikingBrains{"Archer"};
 
 bool hasStrikingBrain(const GameObject& go) {
+    if (go.getComponent<EnemyBrain>()) return true;
     for (const auto& c : go.components())
         for (std::string_view brain : kStrikingBrains)
             if (c->typeName() == brain) return true;

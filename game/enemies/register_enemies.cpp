@@ -1,7 +1,10 @@
 #include "game/enemies/death_trigger.h"
 #include "game/enemies/destroy_over_lifetime.h"
+#include "game/enemies/enemy_0.h"
 #include "game/enemies/enemy_data.h"
+#include "game/enemies/enemy_hp_manager.h"
 #include "game/enemies/enemy_place.h"
+#include "game/enemies/enemy_witch.h"
 #include "game/register.h"
 
 namespace game {
@@ -11,6 +14,9 @@ void registerEnemiesComponents(engine::TypeRegistry& registry) {
     registry.add<EnemyPlace>("EnemyPlace");
     registry.add<DeathTrigger>("DeathTrigger");
     registry.add<DestroyOverLifetime>("DestroyOverLifetime");
+    registry.add<EnemyHPManager>("EnemyHPManager");
+    registry.add<Enemy_0>("Enemy_0");
+    registry.add<Enemy_Witch>("Enemy_Witch");
 }
 
 }  // namespace game

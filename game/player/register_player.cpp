@@ -1,5 +1,6 @@
 #include "game/player/hp_point_controller.h"
 #include "game/player/hp_point_spawn.h"
+#include "game/player/player_attacker.h"
 #include "game/player/player_cant_attack.h"
 #include "game/player/player_combat.h"
 #include "game/player/player_hp_accepter.h"
@@ -19,6 +20,7 @@ void registerPlayerComponents(engine::TypeRegistry& registry) {
     registry.add<PlayerCantAttack>("PlayerCantAttack");
     registry.add<HPPointController>("HPPointController");
     registry.add<HPPointSpawn>("HPPointSpawn");
+    registry.add<PlayerAttacker>("PlayerAttacker");
 }
 
 }  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// Boss 2's health: a row of HP icons and a flash of one body part on each hit. Special strikes do
+// not hurt it; at 0 HP its stage director takes over.
+
+#include "engine/content/template_ref.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/reflect/registry.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class Boss2HPManager : public engine::Component {
+public:
+    /// Scaled seconds of the hit flash, during which further hits are ignored.
+    static constexpr float kHitFlash = 0.1f;
+
+    int HPPoints = 0;                         ///< Remaining HP; goes on below 0 after the defeat.
+    engine::Ref<engine::GameObject> HPPanel;  ///< Row whose children are the HP icons.
+    engine::TemplateRef hpPoint;              ///< One HP icon.
+    engine::Material StandartMaterial = engine::Material::Normal;  ///< The body part's usual look.
+    engine::Material AttackedMaterial = engine::Material::Flat;    ///< Its look during the flash.
+    engine::Ref<engine::SpriteRenderer> AttackedBodyPart;          ///< The part that flashes.
+    bool a = false;         ///< Stage mode: the stage director fills the row.
+    bool attacked = false;  ///< During the hit flash.
+
+    /// A simple strike: one point, the flash and "enemyAttacked"; at 0 the stage director.
+    void damageHP();
+    /// Ends the flash.
+    void returnAttacked();
+
+    static void reflect(engine::TypeBuilder<Boss2HPManager>& t);
+};
+
+}  // namespace game
