@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/instantiate.h"
@@ -44,6 +46,26 @@ void Engine::setApplicationPaused(bool paused) {
     appPaused_ = paused;
     if (paused) settings_.save();
     for (auto& s : systems_) s->applicationPaused(*this, paused);
+    // A copy: a listener may add or remove listeners (a pause switches objects off and on); one
+    // removed meanwhile is not called, one added meanwhile hears the next change.
+    const std::vector<PauseListener> listeners = pauseListeners_;
+    for (const PauseListener& l : listeners) {
+        const bool listed = std::any_of(pauseListeners_.begin(), pauseListeners_.end(),
+                                        [&](const PauseListener& p) { return p.id == l.id; });
+        Component* owner = l.owner.get();
+        if (!listed || !owner || !owner->isActiveAndEnabled()) continue;
+        Component::guarded(*owner, "applicationPaused", [&] { l.onChange(paused); });
+    }
+    std::erase_if(pauseListeners_, [](const PauseListener& l) { return !l.owner; });
+}
+
+void Engine::addApplicationPauseListener(Component& owner, std::function<void(bool paused)> onChange) {
+    std::erase_if(pauseListeners_, [](const PauseListener& l) { return !l.owner; });
+    pauseListeners_.push_back({Ref<Component>(owner), std::move(onChange), nextPauseListener_++});
+}
+
+void Engine::removeApplicationPauseListeners(const Component& owner) {
+    std::erase_if(pauseListeners_, [&](const PauseListener& l) { return !l.owner || l.owner.get() == &owner; });
 }
 
 // ---- scenes -------------------------------------------------------------------------------

@@ -129,6 +129,12 @@ public:
     /// system (sound pauses) and saves the settings store at once, since the app may be killed.
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return appPaused_; }
+    /// Calls `onChange(paused)` at every later change made by setApplicationPaused, after the
+    /// systems have heard of it, while `owner` is active and enabled; the call is guarded like a
+    /// hook of `owner` ("applicationPaused"). It lasts until `owner` is destroyed (nothing needs
+    /// undoing then) or removeApplicationPauseListeners(owner); add it once, in Start.
+    void addApplicationPauseListener(Component& owner, std::function<void(bool paused)> onChange);
+    void removeApplicationPauseListeners(const Component& owner);
 
     /// Asks the loop to stop after this frame.
     void quit() { quitRequested_ = true; }
@@ -161,6 +167,13 @@ private:
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     bool appPaused_ = false;
+    struct PauseListener {
+        Ref<Component> owner;
+        std::function<void(bool)> onChange;
+        std::uint64_t id = 0;
+    };
+    std::vector<PauseListener> pauseListeners_;
+    std::uint64_t nextPauseListener_ = 1;
 };
 
 }  // namespace engine

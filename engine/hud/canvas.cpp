@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/tracked_set.h"
+#include "engine/hud/hud_layout.h"
 #include "engine/render/render_codecs.h"
 
 namespace engine {
@@ -31,6 +32,11 @@ float Canvas::scaleFor(const Screen& screen) const {
 }
 
 Rect Canvas::rootRect(const Screen& screen) const {
+    // A nested canvas with a rect of its own is placed where its parent's layout puts it.
+    if (const Transform* parent = gameObject().transform().parent())
+        if (const HudRect* own = gameObject().getComponent<HudRect>())
+            if (const auto placed = placeOnScreen(parent->gameObject(), screen))
+                return own->layoutIn(placed->rect, placed->scale);
     const Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     const ScreenRect& safe = screen.safeArea;
     // A platform that never reported a safe area leaves it empty; the whole screen is safe then.

@@ -26,7 +26,8 @@ public:
 
     /// Screen pixels per reference pixel on `screen`.
     float scaleFor(const Screen& screen) const;
-    /// The rect top-level elements lay out in: screen pixels, origin at the top left.
+    /// The rect top-level elements lay out in: screen pixels, origin at the top left. A canvas
+    /// inside another canvas's tree that has a HudRect takes the rect that layout gives it there.
     Rect rootRect(const Screen& screen) const;
     /// Index of the sorting layer in `project`; an unknown name (set by code, or the default
     /// "UI" in a project without it) sorts in front of everything, logged once.

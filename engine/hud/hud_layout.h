@@ -3,7 +3,9 @@
 // are small, and a rect worked out from the current fields and screen can never be stale.
 //
 // An object below a canvas without a HudRect of its own takes its parent's rect. A Canvas below
-// another Canvas starts a tree of its own: it lays out in the screen and sorts by its own layer.
+// another Canvas starts a tree of its own: it sorts by its own layer and order, and lays out in the
+// screen, or, when it has a HudRect, in its parent's rect as any element would (so one element of
+// a HUD can draw in front of something that covers the rest of it).
 
 #include <optional>
 

@@ -18,7 +18,7 @@ void KeyboardControls::update() {
         // The death screen and the level title also hide the HUD; Escape only pauses live play
         // and only closes the panel it opened.
         if (panelOpen) ui->Pause(false);
-        else if (ui->isActive()) ui->Pause(true);
+        else ui->pauseLivePlay();
         return;
     }
     if (panelOpen || !ui->isActive()) return;

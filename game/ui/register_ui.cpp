@@ -2,6 +2,7 @@
 #include "game/ui/common_on_screen_control.h"
 #include "game/ui/fps_counter.h"
 #include "game/ui/keyboard_controls.h"
+#include "game/ui/menu.h"
 #include "game/ui/transition_controller.h"
 #include "game/ui/ui_manager.h"
 
@@ -13,6 +14,7 @@ void registerUiComponents(engine::TypeRegistry& registry) {
     registry.add<FPSCounter>("FPSCounter");
     registry.add<CommonOnScreenControl>("CommonOnScreenControl");
     registry.add<KeyboardControls>("KeyboardControls");
+    registry.add<Menu>("Menu");
 }
 
 }  // namespace game

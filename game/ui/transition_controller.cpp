@@ -18,8 +18,20 @@ void TransitionController::start() {
     engine().keepAcrossLoads(gameObject());
 }
 
+float TransitionController::currentAnimTimer() {
+    const TransitionController* t = Instance.get();
+    return t ? t->AnimTimer : kDefaultAnimTimer;
+}
+
 void TransitionController::ShowTransition() {
     TransitionController& self = *Instance;
+    // A fade left running (the menu's start fades the cover unseen for two seconds) would thin the
+    // cover and then switch it off in the middle of the change it has to hide.
+    if (self.isSequenceRunning("Fading")) {
+        self.stopSequence("Fading");
+        engine::Ref<engine::HudImage>(self.AnimatedTransition->getComponent<engine::HudImage>())->color =
+            engine::Color::black();
+    }
     self.AnimatedTransition->setActive(true);
     engine::Ref<engine::Animator> animator = self.AnimatedTransition->getComponent<engine::Animator>();
     animator->setFloat("Type", static_cast<float>(self.random().range(0, self.TransitionAmount)));

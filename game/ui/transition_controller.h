@@ -23,7 +23,12 @@ public:
     /// kept across loads and becomes Instance.
     void start() override;
 
-    /// Puts the cover on screen (on Instance) with a random variant.
+    /// Instance's AnimTimer, or kDefaultAnimTimer while no controller has started (a level run on
+    /// its own): how long a caller waits between showing the cover and loading.
+    static float currentAnimTimer();
+
+    /// Puts the cover on screen (on Instance) with a random variant. A fade still running is
+    /// cut short, so the cover is opaque for the whole wait before the load.
     void ShowTransition();
     /// Fades the cover away (on Instance) over two seconds; the argument has no effect.
     void Fade(bool showInfo);

@@ -34,15 +34,20 @@ void setWhiteAlpha(HudImage& image, float alpha) { image.color = Color(1, 1, 1, 
 /// own): the screens then skip the cover rather than stop halfway.
 TransitionController* transition() { return TransitionController::Instance.get(); }
 
-float transitionTime() {
+/// The cover is on screen, or fading away: a pause now would freeze it over the pause panel.
+bool coverShown() {
     const TransitionController* t = transition();
-    return t ? t->AnimTimer : TransitionController::kDefaultAnimTimer;
+    return t && t->AnimatedTransition && t->AnimatedTransition->activeSelf();
 }
 
 }  // namespace
 
 void UIManager::start() {
     Player = world().find("Player");
+    // Before anything that may throw: a phone call in the middle of a fight must pause it.
+    engine().addApplicationPauseListener(*this, [this](bool paused) {
+        if (paused) pauseLivePlay();
+    });
     V->setActive(true);
 }
 
@@ -128,12 +133,29 @@ void UIManager::Pause(bool isPause) {
     IsPaused = isPause;
 }
 
+bool UIManager::livePlay() const {
+    return !IsPaused && isActive() && !(PausePanel && PausePanel->activeSelf());
+}
+
+void UIManager::pauseLivePlay() {
+    // The death screen and scripted scenes (HUD hidden) go on; a level whose cover is still
+    // lifting pauses as soon as the player can see the panel.
+    if (!livePlay()) return;
+    if (!coverShown()) Pause(true);
+    else if (!isSequenceRunning("pauseWhenUncovered")) startSequence(pauseWhenUncovered(), "pauseWhenUncovered");
+}
+
+Sequence UIManager::pauseWhenUncovered() {
+    co_await engine::until([] { return !coverShown(); });
+    if (livePlay()) Pause(true);
+}
+
 void UIManager::GoToMenu() { startSequence(LoadMenuEvent(), "LoadMenuEvent"); }
 
 Sequence UIManager::LoadMenuEvent() {
     if (TransitionController* t = transition()) t->ShowTransition();
     // Real seconds: the menu button sits on the pause panel, where the time scale is 0.
-    co_await engine::realSeconds(transitionTime());
+    co_await engine::realSeconds(TransitionController::currentAnimTimer());
     mutableTime().setTimeScale(1.0f);
     engine().loadScene("Menu");
 }
@@ -172,7 +194,7 @@ Sequence UIManager::DeathScreenEvent() {
 
     engine().settings().setInt("Death", 1);
     if (TransitionController* t = transition()) t->ShowTransition();
-    co_await engine::seconds(transitionTime());
+    co_await engine::seconds(TransitionController::currentAnimTimer());
     engine().loadScene(engine().activeSceneName());
 }
 
@@ -258,7 +280,8 @@ void UIManager::reflect(engine::TypeBuilder<UIManager>& t) {
         .method("StartHieroglyphShowing", &UIManager::StartHieroglyphShowing)
         .sequence("DeathScreenEvent", &UIManager::DeathScreenEvent)
         .sequence("HieroglyphShowingEvent", &UIManager::HieroglyphShowingEvent)
-        .sequence("LoadMenuEvent", &UIManager::LoadMenuEvent);
+        .sequence("LoadMenuEvent", &UIManager::LoadMenuEvent)
+        .sequence("pauseWhenUncovered", &UIManager::pauseWhenUncovered);
 }
 
 }  // namespace game

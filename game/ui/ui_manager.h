@@ -1,6 +1,8 @@
 #pragma once
 // The in-level HUD's controller: the d-pad and action buttons that drive the player, showing and
-// hiding the whole HUD for scripted scenes, and the pause, death and level-title screens.
+// hiding the whole HUD for scripted scenes, and the pause, death and level-title screens. When the
+// app loses focus or goes to the background during live play, it opens the pause panel, which
+// stays open until the player resumes.
 
 #include <string>
 #include <vector>
@@ -80,6 +82,12 @@ public:
     /// puts its scale back.
     engine::Sequence HieroglypScale(engine::Ref<engine::GameObject> _h);
     engine::Sequence LoadMenuEvent();
+    /// Waits (in frames, whatever the time scale) until the transition cover has gone, then
+    /// pauses if the level is still in live play: the focus-loss pause deferred.
+    engine::Sequence pauseWhenUncovered();
+    /// Pauses live play now, or as soon as the transition cover has lifted (a pause under the
+    /// cover would freeze it over the panel). For the app losing focus and for the pause key.
+    void pauseLivePlay();
 
     static void reflect(engine::TypeBuilder<UIManager>& t);
 
@@ -88,6 +96,8 @@ private:
     engine::Ref<engine::GameObject> player();
     engine::Ref<PlayerMovement> movement();
     void dPad(int child, float axis, bool pressed);
+    /// Playing with the HUD shown: not paused, not dying, no scripted scene or rewind.
+    bool livePlay() const;
     /// Hieroglyps[index]; throws engine::MissingReference past the list's end.
     engine::GameObject& hieroglyph(int index) const;
 };
