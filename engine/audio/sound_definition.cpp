@@ -170,7 +170,9 @@ public:
             error("expected an object, found " + describe(v));
             return false;
         }
-        for (const auto& [key, value] : v.items()) {
+        for (const auto& item : v.items()) {
+            // A plain name, not a structured binding: clang 14 (the web build) cannot capture those.
+            const auto& key = item.key();
             const auto known = [&](std::initializer_list<std::string_view> list) {
                 return std::find(list.begin(), list.end(), key) != list.end();
             };

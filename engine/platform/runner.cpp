@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/clip_library.h"
@@ -14,6 +14,7 @@
 #include "engine/art/contact_sheet.h"
 #include "engine/platform/content_check.h"
 #include "engine/core/log.h"
+#include "engine/platform/host_loop.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/platform_hooks.h"
 #include "engine/platform/platform_systems.h"
@@ -34,8 +35,11 @@ void printFrameStats(std::vector<double> ms) {
     }
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
-    std::printf("frame-stats: frames %zu, median %.3f ms, p99 %.3f ms, max %.3f ms\n", ms.size(), at(0.5), at(0.99),
-                ms.back());
+    // The mean too: a browser's clock ticks in 0.1 ms steps, which a median of fast frames lands on.
+    double sum = 0.0;
+    for (const double m : ms) sum += m;
+    std::printf("frame-stats: frames %zu, median %.3f ms, p99 %.3f ms, max %.3f ms, mean %.3f ms\n", ms.size(), at(0.5),
+                at(0.99), ms.back(), sum / static_cast<double>(ms.size()));
 }
 
 std::string floatText(float v) {
@@ -94,6 +98,22 @@ int exportOnly(Engine& engine, const RunOptions& o, const GameSetup& setup) {
     return 0;
 }
 
+// What the frames use, owned by the loop's functions: a browser's host returns at once and runs
+// the frames later from the page, after runGame's stack is gone.
+struct Session {
+    Session(const RunOptions& o, const EngineConfig& config, const RegisterTypes& types)
+        : options(o), engine(config, types) {}
+    RunOptions options;
+    Engine engine;
+    ReplayChecks* checks = nullptr;
+    InputRecorder* recorder = nullptr;
+    const PlatformHooks* hooks = nullptr;
+    bool fixedDelta = false;
+    std::vector<double> frameMs;
+    std::uint64_t frame = 0;
+    Clock::time_point last;
+};
+
 }  // namespace
 
 int runGame(const RunOptions& given, const GameSetup& setup) {
@@ -130,7 +150,8 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
     config.settingsDir = options.settingsDir;
     config.seed = options.seed;
     config.appName = setup.appName;
-    Engine engine(config, setup.registerTypes);
+    const auto session = std::make_shared<Session>(options, config, setup.registerTypes);
+    Engine& engine = session->engine;
 
     if (options.checkContent) return checkOnly(engine);
     if (!options.contactSheet.empty()) return art::runContactSheet(engine, options.contactSheet);
@@ -175,46 +196,55 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
     if (checks) checks->observe(engine);
 
     // A recording is played back with one fixed delta, so it is made with that delta too.
-    const bool fixedDelta = options.headless || recorder;
-    std::vector<double> frameMs;
-    std::uint64_t frame = 0;
-    auto last = Clock::now();
-    while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
+    session->fixedDelta = options.headless || recorder;
+    session->checks = checks;
+    session->recorder = recorder;
+    session->hooks = hooks;
+    session->last = Clock::now();
+    HostLoop loop;
+    loop.unwatched = options.headless;
+    loop.frame = [session] {
+        Session& s = *session;
+        if (s.engine.quitRequested() || (s.options.frames && s.frame >= *s.options.frames)) return false;
         const auto begin = Clock::now();
-        float delta = options.dt;
-        if (!fixedDelta) {
-            delta = std::chrono::duration<float>(begin - last).count();
-            last = begin;
+        float delta = s.options.dt;
+        if (!s.fixedDelta) {
+            delta = std::chrono::duration<float>(begin - s.last).count();
+            s.last = begin;
         }
-        engine.runFrame(delta);
-        ++frame;
-        if (checks) checks->observe(engine);
+        s.engine.runFrame(delta);
+        ++s.frame;
+        if (s.checks) s.checks->observe(s.engine);
         const auto end = Clock::now();
-        if (options.frameStats) frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-        // The desktop loop paces itself to the target frame rate; headless runs go flat out.
-        if (!options.headless && engine.time().targetFrameRate() > 0) {
-            const auto budget = std::chrono::duration<double>(1.0 / engine.time().targetFrameRate());
-            std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(budget));
+        if (s.options.frameStats) s.frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        return true;
+    };
+    // The desktop loop paces itself to the target frame rate; headless runs go flat out.
+    loop.frameBudget = [session] {
+        const int rate = session->engine.time().targetFrameRate();
+        return !session->options.headless && rate > 0 ? 1.0 / rate : 0.0;
+    };
+    loop.finish = [session] {
+        Session& s = *session;
+        int code = 0;
+        if (s.recorder && !s.recorder->finish()) code = 1;  // the recorder said why
+        if (s.checks) {
+            const auto failed = s.checks->finish(s.engine);
+            for (const auto& f : failed) std::fprintf(stderr, "%s\n", f.c_str());
+            if (!failed.empty()) code = 1;
+            else std::printf("replay %s: %" PRIu64 " frames, every expected outcome held\n", s.options.replay.string().c_str(), s.frame);
         }
-    }
-
-    int code = 0;
-    if (recorder && !recorder->finish()) code = 1;  // the recorder said why
-    if (checks) {
-        const auto failed = checks->finish(engine);
-        for (const auto& f : failed) std::fprintf(stderr, "%s\n", f.c_str());
-        if (!failed.empty()) code = 1;
-        else std::printf("replay %s: %" PRIu64 " frames, every expected outcome held\n", options.replay.string().c_str(), frame);
-    }
-    if (!options.screenshot.empty() && !hooks->screenshot(options.screenshot)) {
-        std::fprintf(stderr, "cannot write the screenshot %s\n", options.screenshot.string().c_str());
-        code = 1;
-    }
-    if (options.frameStats) printFrameStats(std::move(frameMs));
-    if (options.stateHash) std::printf("state-hash: %016" PRIx64 "\n", engine.stateHash());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    return code;
+        if (!s.options.screenshot.empty() && !s.hooks->screenshot(s.options.screenshot)) {
+            std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.string().c_str());
+            code = 1;
+        }
+        if (s.options.frameStats) printFrameStats(std::move(s.frameMs));
+        if (s.options.stateHash) std::printf("state-hash: %016" PRIx64 "\n", s.engine.stateHash());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        return code;
+    };
+    return runHostLoop(engine, std::move(loop));
 }
 
 int runMain(int argc, const char* const* argv, const GameSetup& setup) {

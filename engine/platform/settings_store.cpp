@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/host_loop.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -458,6 +459,8 @@ bool SettingsStore::save() {
 
     unsaved_ = false;
     failureReported_ = false;
+    // In a browser the files above are only in memory until the host copies them out.
+    persistFolder(folder_);
     return true;
 }
 

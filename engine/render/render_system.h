@@ -61,6 +61,9 @@ public:
 
     /// Whether a renderer exists and frames are drawn.
     bool ready() const { return renderer_ != nullptr; }
+    /// Replaces the safe-area inset (screen pixels at each edge) from the next frame on, for hosts
+    /// whose safe area changes while running (a phone's browser turning round).
+    void setSafeInset(SafeAreaInset inset) { options_.safeInset = inset; }
     /// Whether drawing runs on SDL's software renderer (always so when headless).
     bool software() const { return software_; }
     SDL_Window* window() const { return window_; }

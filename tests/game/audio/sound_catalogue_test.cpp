@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +25,7 @@ struct CatalogueCase {
     Span volume;
     Span pitch;
 };
+void PrintTo(const CatalogueCase& c, std::ostream* os) { *os << c.name; }
 
 // The sound table of the game, as the designers wrote it.
 const CatalogueCase kCatalogue[] = {
@@ -117,6 +120,7 @@ struct DrawCase {
     const char* field;
     std::set<int> entries;  ///< Every entry drawn, with a list of five.
 };
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 class CatalogueDraws : public ::testing::TestWithParam<DrawCase> {};
 }  // namespace
 
