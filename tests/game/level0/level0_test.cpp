@@ -16,65 +16,33 @@
 #include "game/player/player_hp_manager.h"
 #include "game/player/player_movement.h"
 #include "game/ui/ui_manager.h"
-#include "tests/game/player/player_fixture.h"
-#include "tests/support/scenario.h"
+#include "tests/game/game_run.h"
 
 namespace {
 
 using engine::Key;
 using engine::PointerEvent;
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSecond = 60;
+using game_run::kDt;
+using game_run::kSecond;
 
-class Level0 : public ::testing::Test {
+class Level0 : public game_run::GameRun {
 protected:
-    static testing_support::Scenario::Options options() {
-        testing_support::Scenario::Options o;
-        o.dt = kDt;
-        o.platformSystems = true;
-        return o;
-    }
-
+    Level0() : GameRun(1920, 1080) {}
     void SetUp() override {
-        player_fixture::resetStatics();
-        s.engine().screen().width = 1920;
-        s.engine().screen().height = 1080;
-        s.engine().screen().safeArea = {0, 0, 1920, 1080};
+        GameRun::SetUp();
         ASSERT_TRUE(s.load("0"));
         s.step();
     }
-    void TearDown() override { player_fixture::resetStatics(); }
 
-    engine::GameObject& player() {
-        engine::GameObject* p = s.find("Player");
-        if (!p) throw std::runtime_error("no Player");
-        return *p;
-    }
+    engine::GameObject& player() { return at("Player"); }
     /// A screen of Prefabs/UI/Screens, found even while it is hidden.
-    engine::GameObject* screen(std::string_view name) {
-        engine::GameObject* screens = s.find("Screens");
-        engine::Transform* t = screens ? screens->transform().find(name) : nullptr;
-        return t ? &t->gameObject() : nullptr;
-    }
+    engine::GameObject* screen(std::string_view name) { return &at("Screens/" + std::string(name)); }
     float x() { return player().transform().position().x; }
     float y() { return player().transform().position().y; }
     game::PlayerMovement& movement() { return *player().getComponent<game::PlayerMovement>(); }
     game::UIManager& ui() { return *s.component<game::UIManager>("HUD"); }
-
-    /// The centre of a HUD element on the screen, found from its own layout.
-    engine::Vec2 centreOf(std::string_view path) {
-        engine::GameObject* go = s.find(path);
-        EXPECT_NE(go, nullptr) << path;
-        if (!go) return {};
-        auto placed = engine::placeOnScreen(*go, s.engine().screen());
-        EXPECT_TRUE(placed.has_value()) << path << " is under no canvas";
-        if (!placed) return {};
-        return {placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2};
-    }
     void finger(PointerEvent::Kind kind, int id, engine::Vec2 at) { s.touch(kind, id, at); }
-
-    testing_support::Scenario s{options()};
 };
 
 TEST_F(Level0, HasWhatTheCodeFindsByNameAndStartsWithTheRulesOfAFreshLevel) {

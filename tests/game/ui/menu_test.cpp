@@ -20,7 +20,7 @@
 #include "game/ui/menu.h"
 #include "game/ui/transition_controller.h"
 #include "game/ui/ui_manager.h"
-#include "tests/game/player/player_fixture.h"
+#include "tests/game/game_run.h"
 #include "tests/game/ui/world_fixture.h"
 #include "tests/support/scenario.h"
 
@@ -32,43 +32,14 @@ using game::Menu;
 using game::TransitionController;
 using game::UIManager;
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSecond = 60;
+using game_run::kSecond;
 
-/// The game's content with the systems of a headless run on a 1280 x 720 screen, as replays see it.
-class GameRun : public ::testing::Test {
+/// The game's content on a 1280 x 720 screen, as replays see it.
+class GameRun : public game_run::GameRun {
 protected:
-    static testing_support::Scenario::Options options() {
-        testing_support::Scenario::Options o;
-        o.dt = kDt;
-        o.platformSystems = true;
-        return o;
-    }
-    void SetUp() override {
-        player_fixture::resetStatics();
-        s.engine().screen().width = 1280;
-        s.engine().screen().height = 720;
-        s.engine().screen().safeArea = {0, 0, 1280, 720};
-    }
-    void TearDown() override { player_fixture::resetStatics(); }
-
-    /// An object by path from its root, active or not.
-    engine::GameObject& at(std::string_view path) { return world_fixture::at(s.world(), path); }
-    /// A finger down on the middle of a shown HUD element and up again a frame later.
-    void tap(std::string_view path) {
-        auto placed = engine::placeOnScreen(at(path), s.engine().screen());
-        ASSERT_TRUE(placed.has_value()) << path << " is under no canvas";
-        const engine::Vec2 centre{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2};
-        s.touch(PointerEvent::Kind::Down, 1, centre);
-        s.step();
-        s.touch(PointerEvent::Kind::Up, 1, centre);
-        s.step();
-    }
     engine::GameObject& cover() { return *TransitionController::Instance->AnimatedTransition; }
     float coverAlpha() { return cover().getComponent<engine::HudImage>()->color.a; }
     UIManager& ui() { return *s.world().findObjectOfType<UIManager>(); }
-
-    testing_support::Scenario s{options()};
 };
 
 /// The menu scene, opened on the settings a test has stored first.
