@@ -67,13 +67,13 @@ bool readValue(const json& j, ParameterKind kind, ParameterValue& out, Animation
     return false;
 }
 
-bool readName(const json& spec, const char* key, std::string& out, AnimationFileContext& ctx, const char* what) {
-    if (!spec.contains(key)) {
+bool readName(const json& entry, const char* key, std::string& out, AnimationFileContext& ctx, const char* what) {
+    if (!entry.contains(key)) {
         ctx.error(std::string(what) + " needs a \"" + key + "\"");
         return false;
     }
     CompileContext::Scope at(ctx, key);
-    if (!codec::decode(spec[key], out, ctx)) return false;
+    if (!codec::decode(entry[key], out, ctx)) return false;
     if (out.empty()) {
         ctx.error(std::string("the ") + key + " is empty");
         return false;

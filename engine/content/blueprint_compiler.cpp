@@ -154,16 +154,16 @@ int BlueprintCompiler::copyTemplate(const Blueprint& tpl, int parent) {
     return base;
 }
 
-int BlueprintCompiler::buildObject(const json& spec, int parent) {
-    if (!spec.is_object()) {
-        codec::expected(*this, "an object", spec);
+int BlueprintCompiler::buildObject(const json& entry, int parent) {
+    if (!entry.is_object()) {
+        codec::expected(*this, "an object", entry);
         return -1;
     }
     int node;
-    if (spec.contains("template")) {
+    if (entry.contains("template")) {
         Scope at(*this, "template");
         std::string path;
-        if (!codec::decode(spec["template"], path, *this) || !templateExists(path)) return -1;
+        if (!codec::decode(entry["template"], path, *this) || !templateExists(path)) return -1;
         auto tpl = library_.getTemplate(path, errors_);
         if (!tpl) {
             error("the template '" + path + "' could not be loaded");
@@ -173,13 +173,13 @@ int BlueprintCompiler::buildObject(const json& spec, int parent) {
     } else {
         node = addNode(parent, "GameObject");
     }
-    applySpec(spec, node, parent < 0 && isTemplate_);
+    applyEntry(entry, node, parent < 0 && isTemplate_);
     return node;
 }
 
-void BlueprintCompiler::applySpec(const json& spec, int node, bool isTemplateRoot) {
+void BlueprintCompiler::applyEntry(const json& entry, int node, bool isTemplateRoot) {
     auto n = [&]() -> NodePlan& { return bp_.nodes[static_cast<std::size_t>(node)]; };
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : entry.items()) {
         Scope at(*this, key);
         if (!knownObjectKey(key)) {
             error("unknown key '" + key + "' of an object");
@@ -292,7 +292,7 @@ void BlueprintCompiler::applyChildren(const json& list, int node) {
             Scope t(*this, "template");
             error("the child '" + entry["name"].get<std::string>() + "' exists already and cannot become a template instance");
         } else {
-            applySpec(entry, match, false);
+            applyEntry(entry, match, false);
         }
     }
 }
@@ -320,7 +320,7 @@ void BlueprintCompiler::compileFields() {
             if (it == fields.end()) fields.push_back(std::move(setting));
             else *it = std::move(setting);
         };
-        for (const auto& [key, value] : p.spec->items()) {
+        for (const auto& [key, value] : p.entry->items()) {
             if (key == "type" || key == "enabled") continue;
             if (key == "fields") {
                 // A field named like the entry's own keys ("type", "enabled") is set in here:

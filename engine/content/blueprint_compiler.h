@@ -53,14 +53,14 @@ private:
     struct PendingFields {
         int node;
         std::size_t component;
-        const nlohmann::json* spec;
+        const nlohmann::json* entry;
         std::vector<std::string> pointer;
     };
 
     int addNode(int parent, std::string name);
-    int buildObject(const nlohmann::json& spec, int parent);
+    int buildObject(const nlohmann::json& entry, int parent);
     int copyTemplate(const Blueprint& tpl, int parent);
-    void applySpec(const nlohmann::json& spec, int node, bool isTemplateRoot);
+    void applyEntry(const nlohmann::json& entry, int node, bool isTemplateRoot);
     void applyComponents(const nlohmann::json& list, int node);
     void applyChildren(const nlohmann::json& list, int node);
     void compileFields();
