@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,50 +19,36 @@
 #include "game/enemies/enemy_place.h"
 #include "game/player/player_hp_manager.h"
 #include "game/scenery/camera_movement.h"
-#include "tests/game/player/player_fixture.h"
-#include "tests/support/scenario.h"
+#include "tests/game/game_run.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Key;
-using engine::Vec3;
+using game_run::kSecond;
 
-constexpr int kSecond = 60;
-
-class Level0Fights : public ::testing::Test {
+class Level0Fights : public game_run::GameRun {
 protected:
-    static testing_support::Scenario::Options options() {
-        testing_support::Scenario::Options o;
-        o.dt = 1.0f / kSecond;
-        o.platformSystems = true;
-        return o;
-    }
-
     void SetUp() override { reload(); }
+    /// Level "0" afresh, as a new run of it starts.
     void reload() {
-        player_fixture::resetStatics();
+        GameRun::TearDown();
+        GameRun::SetUp();
         ASSERT_TRUE(s.load("0"));
         s.step();
     }
-    void TearDown() override { player_fixture::resetStatics(); }
 
-    GameObject& object(std::string_view name) {
-        GameObject* go = s.find(name);
-        if (!go) throw std::runtime_error("no object " + std::string(name));
-        return *go;
-    }
-    float x(std::string_view name) { return object(name).transform().position().x; }
-    engine::Animator& animator(std::string_view name) { return *object(name).getComponent<engine::Animator>(); }
+    float x(std::string_view name) { return at(name).transform().position().x; }
+    engine::Animator& animator(std::string_view name) { return *at(name).getComponent<engine::Animator>(); }
     game::EnemyHPManager& health(std::string_view enemy) {
-        return *object(enemy).transform().find("Hit")->gameObject().getComponent<game::EnemyHPManager>();
+        return *at(std::string(enemy) + "/Hit").getComponent<game::EnemyHPManager>();
     }
-    game::EnemyPlace& arena(std::string_view name) { return *s.component<game::EnemyPlace>(name); }
+    game::EnemyPlace& arena(std::string_view name) { return *at(name).getComponent<game::EnemyPlace>(); }
     game::CameraMovement& camera() { return *s.world().findObjectOfType<game::CameraMovement>(); }
 
-    /// Puts the player on the ground at `at` and lets the physics report what he now touches.
-    void putPlayerAt(float at) {
-        object("Player").transform().setPosition({at, 0.02f, 0});
+    /// Puts the player on the ground at `where` and lets the physics report what he now touches.
+    void putPlayerAt(float where) {
+        at("Player").transform().setPosition({where, 0.02f, 0});
         s.step(2);
     }
     void press(Key key, int frames) {
@@ -74,8 +60,6 @@ protected:
     bool waitFor(const std::function<bool()>& condition, float seconds) {
         return s.runUntil(condition, static_cast<int>(seconds * kSecond));
     }
-
-    testing_support::Scenario s{options()};
 };
 
 // ---- arenas ---------------------------------------------------------------------------------------
@@ -95,14 +79,14 @@ TEST_F(Level0Fights, ArenasWakeTheirEnemiesWhileThePlayerIsInsideAndSendThemHome
     for (const ArenaCase& c : cases) {
         SCOPED_TRACE(c.arena);
         ASSERT_NO_FATAL_FAILURE(reload());
-        const float home = object(c.arena).transform().position().x;
+        const float home = at(c.arena).transform().position().x;
         putPlayerAt(c.outside);
         s.step(kSecond);
         EXPECT_FALSE(arena(c.arena).hasPlayer);
         EXPECT_FALSE(camera().enemyTarget);
         for (const char* enemy : c.enemies) {
             // Each enemy belongs to the arena and waits at its middle.
-            EXPECT_EQ(object(enemy).getComponent<game::EnemyData>()->place.get(), &object(c.arena)) << enemy;
+            EXPECT_EQ(at(enemy).getComponent<game::EnemyData>()->place.get(), &at(c.arena)) << enemy;
             EXPECT_LE(std::abs(x(enemy) - home), 1.0f) << enemy;
         }
 
