@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     const bool art = engine::loadArt(engine, errors);
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());
     engine::ClipLibrary& clips = engine.service<engine::ClipLibrary>();
+    // A quarter of the download; the page decodes them as it loads each one.
+    clips.storeCacheAs(engine::ClipEncoding::ImaAdpcm);
     const std::size_t built = clips.buildAll();
     for (const auto& e : clips.errors()) std::fprintf(stderr, "%s\n", e.toString().c_str());
     std::printf("caches in %s: art %s, %zu clips built\n", argv[2], art ? "ready" : "FAILED", built);

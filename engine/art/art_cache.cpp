@@ -1,7 +1,5 @@
 #include "engine/art/art_cache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,20 +10,13 @@
 #include <system_error>
 
 #include "engine/art/art_definition.h"
+#include "engine/core/file_write.h"
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 
 namespace engine::art {
 
 namespace fs = std::filesystem;
-
-std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t h) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 namespace {
 
@@ -133,7 +124,7 @@ ArtCache::ArtCache(fs::path folder) : folder_(std::move(folder)) {}
 
 std::uint64_t ArtCache::key(std::string_view atlas, std::string_view definition) {
     const std::string head = "art " + std::to_string(kRasterizerVersion) + "\n" + std::string(atlas) + "\n";
-    return hashBytes(definition.data(), definition.size(), hashBytes(head.data(), head.size()));
+    return fnv1a64(definition.data(), definition.size(), fnv1a64(head.data(), head.size()));
 }
 
 fs::path ArtCache::fileFor(std::uint64_t key) const {
@@ -155,7 +146,7 @@ std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& a
     const std::size_t body = bytes.size() - sizeof(std::uint64_t);
     std::uint64_t checksum = 0;
     std::memcpy(&checksum, bytes.data() + body, sizeof checksum);
-    if (hashBytes(bytes.data(), body) != checksum) return std::nullopt;
+    if (fnv1a64(bytes.data(), body) != checksum) return std::nullopt;
 
     Reader r(bytes, body);
     std::array<char, 8> magic{};
@@ -267,30 +258,13 @@ bool ArtCache::store(std::uint64_t key, const BuiltAtlas& atlas) const {
         w.put(static_cast<std::uint8_t>(a.loop ? 1 : 0));
     }
     for (const auto& page : atlas.pages) encodePixels(page->pixels(), w);
-    w.put(hashBytes(w.bytes().data(), w.bytes().size()));
+    w.put(fnv1a64(w.bytes().data(), w.bytes().size()));
 
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return fail(ec.message());
-    const fs::path file = fileFor(key);
-    // The process id keeps two games started at once from writing into the same temporary file.
-    fs::path temp = file;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(w.bytes().data(), static_cast<std::streamsize>(w.bytes().size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            return fail("cannot write " + temp.filename().string());
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fail(ec.message());
-    }
+    const std::string error = writeFileAtomically(fileFor(key), std::as_bytes(std::span(w.bytes())));
+    if (!error.empty()) return fail(error);
     return true;
 }
 

@@ -21,9 +21,6 @@
 
 namespace engine::art {
 
-/// FNV-1a 64 of `size` bytes, continuing from `h`.
-std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull);
-
 class ArtCache {
 public:
     /// Files go in `folder`, made on the first store; an empty path turns the cache off.

@@ -1,7 +1,5 @@
 #include "engine/audio/clip_cache.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/ima_adpcm.h"
 #include "engine/audio/synth.h"
+#include "engine/core/file_write.h"
+#include "engine/core/hash.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'D', 'G', 'C', 'L', 'I', 'P', '1', '\0'};
+constexpr std::array<char, 8> kMagic = {'D', 'G', 'C', 'L', 'I', 'P', '2', '\0'};
 
 struct Header {
     std::array<char, 8> magic = kMagic;
@@ -27,29 +28,29 @@ struct Header {
     std::uint32_t sampleRate = 0;
     std::uint32_t channels = 0;
     std::uint64_t frames = 0;
-    std::uint64_t checksum = 0;  ///< FNV-1a 64 of the sample bytes.
+    ClipEncoding encoding = ClipEncoding::Pcm16;
+    std::uint32_t reserved = 0;
+    std::uint64_t checksum = 0;  ///< FNV-1a 64 of the bytes after the header.
 };
-static_assert(sizeof(Header) == 40, "the header is written as it lies in memory");
-
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+static_assert(sizeof(Header) == 48, "the header is written as it lies in memory");
 
 // More frames than the longest sound at the highest rate cannot be ours.
 constexpr std::uint64_t kMaxFrames = static_cast<std::uint64_t>(synth::kMaxLength * 96000.0) + 1;
 
+std::size_t payloadSize(const Header& h) {
+    const auto frames = static_cast<std::size_t>(h.frames);
+    const auto channels = static_cast<int>(h.channels);
+    return h.encoding == ClipEncoding::ImaAdpcm ? adpcmEncodedSize(frames, channels)
+                                                : frames * h.channels * sizeof(std::int16_t);
+}
+
 }  // namespace
 
-ClipCache::ClipCache(fs::path folder) : folder_(std::move(folder)) {}
+ClipCache::ClipCache(fs::path folder, ClipEncoding storeAs) : folder_(std::move(folder)), encoding_(storeAs) {}
 
 std::uint64_t ClipCache::key(const nlohmann::json& definition) {
     const std::string text = "synth " + std::to_string(synth::kVersion) + "\n" + definition.dump();
-    return fnv1a(text.data(), text.size());
+    return fnv1a64(text.data(), text.size());
 }
 
 fs::path ClipCache::fileFor(std::uint64_t key) const {
@@ -65,13 +66,23 @@ std::optional<AudioClip> ClipCache::load(std::uint64_t key, std::string name) co
     Header h;
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return std::nullopt;
     if (h.magic != kMagic || h.key != key || h.sampleRate < 1 || (h.channels != 1 && h.channels != 2) ||
-        h.frames > kMaxFrames)
+        h.frames > kMaxFrames || (h.encoding != ClipEncoding::Pcm16 && h.encoding != ClipEncoding::ImaAdpcm) ||
+        h.reserved != 0)
         return std::nullopt;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(h.frames * h.channels));
-    const auto bytes = static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t));
-    if (!in.read(reinterpret_cast<char*>(samples.data()), bytes)) return std::nullopt;
+    std::vector<std::uint8_t> payload(payloadSize(h));
+    if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())))
+        return std::nullopt;
     if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;  // longer than it says
-    if (fnv1a(samples.data(), static_cast<std::size_t>(bytes)) != h.checksum) return std::nullopt;
+    if (fnv1a64(payload.data(), payload.size()) != h.checksum) return std::nullopt;
+    std::vector<std::int16_t> samples;
+    if (h.encoding == ClipEncoding::ImaAdpcm) {
+        auto decoded = decodeAdpcm(payload, static_cast<std::size_t>(h.frames), static_cast<int>(h.channels));
+        if (!decoded) return std::nullopt;
+        samples = std::move(*decoded);
+    } else {
+        samples.resize(payload.size() / sizeof(std::int16_t));
+        std::memcpy(samples.data(), payload.data(), payload.size());
+    }
     return AudioClip(std::move(name), static_cast<int>(h.sampleRate), static_cast<int>(h.channels), std::move(samples));
 }
 
@@ -86,35 +97,22 @@ bool ClipCache::store(std::uint64_t key, const AudioClip& clip) const {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return fail(ec.message());
-    const fs::path file = fileFor(key);
-    // The process id keeps two games started at once from writing into the same temporary file.
-    fs::path temp = file;
-    temp += ".tmp" + std::to_string(::getpid());
     Header h;
     h.key = key;
     h.sampleRate = static_cast<std::uint32_t>(clip.sampleRate());
     h.channels = static_cast<std::uint32_t>(clip.channels());
     h.frames = clip.frameCount();
-    const auto& samples = clip.samples();
-    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
-    h.checksum = fnv1a(samples.data(), bytes);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(bytes));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            return fail("cannot write " + temp.filename().string());
-        }
+    h.encoding = encoding_;
+    std::vector<std::uint8_t> encoded;
+    std::span<const std::byte> payload = std::as_bytes(std::span(clip.samples()));
+    if (encoding_ == ClipEncoding::ImaAdpcm) {
+        encoded = encodeAdpcm(clip.samples(), clip.channels());
+        payload = std::as_bytes(std::span(encoded));
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fail(ec.message());
-    }
-    return true;
+    h.checksum = fnv1a64(payload.data(), payload.size());
+    const std::span<const std::byte> parts[] = {std::as_bytes(std::span(&h, 1)), payload};
+    const std::string error = writeFileAtomically(fileFor(key), parts);
+    return error.empty() || fail(error);
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 // and the definition's JSON: an edited definition or a new synth gets a new file, and a file name
 // never comes from content. A damaged or foreign file is ignored (and rewritten by the next store).
 // Files hold native-endian samples; the cache belongs to one device.
+//
+// A file holds its samples as they are (16-bit, what a game stores) or as IMA ADPCM (a quarter of
+// the size, what a browser build ships, see ima_adpcm.h); load reads either.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +21,12 @@
 
 namespace engine {
 
+enum class ClipEncoding : std::uint32_t { Pcm16 = 0, ImaAdpcm = 1 };
+
 class ClipCache {
 public:
     /// Files go in `folder`, made on the first store; an empty path turns the cache off.
-    explicit ClipCache(std::filesystem::path folder);
+    explicit ClipCache(std::filesystem::path folder, ClipEncoding storeAs = ClipEncoding::Pcm16);
 
     /// FNV-1a 64 of synth::kVersion and the definition's JSON (objects dump with sorted keys, so
     /// the same definition always gives the same key).
@@ -29,6 +34,9 @@ public:
 
     bool enabled() const { return !folder_.empty(); }
     const std::filesystem::path& folder() const { return folder_; }
+    /// How store writes samples from now on.
+    void storeAs(ClipEncoding encoding) { encoding_ = encoding; }
+    ClipEncoding encoding() const { return encoding_; }
     /// Where the clip of `key` is kept.
     std::filesystem::path fileFor(std::uint64_t key) const;
 
@@ -40,6 +48,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    ClipEncoding encoding_;
 };
 
 }  // namespace engine

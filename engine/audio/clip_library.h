@@ -58,6 +58,8 @@ public:
     const Stats& stats() const { return stats_; }
     const std::filesystem::path& soundsDir() const { return soundsDir_; }
     const ClipCache& cache() const { return cache_; }
+    /// How clips built from now on are kept on disk (a browser build ships its clips as ADPCM).
+    void storeCacheAs(ClipEncoding encoding) { cache_.storeAs(encoding); }
 
 private:
     struct Entry {

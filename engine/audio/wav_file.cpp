@@ -1,13 +1,11 @@
 #include "engine/audio/wav_file.h"
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "engine/core/file_write.h"
 
 namespace engine {
 
@@ -51,25 +49,7 @@ bool writeWav(const AudioClip& clip, const std::filesystem::path& path) {
     put32(bytes, static_cast<std::uint32_t>(dataBytes));
     for (std::int16_t s : clip.samples()) put16(bytes, static_cast<std::uint16_t>(s));
 
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, std::as_bytes(std::span(bytes))).empty();
 }
 
 }  // namespace engine

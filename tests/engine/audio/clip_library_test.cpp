@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -153,7 +155,8 @@ TEST_P(ClipCacheDamageTest, ADamagedFileIsRenderedAgain) {
 const Damage kDamages[] = {
     {"Truncated", [](std::string& b) { b.resize(b.size() / 2); }},
     {"SampleChanged", [](std::string& b) { b[b.size() - 7] ^= 0x10; }},
-    {"HeaderOnly", [](std::string& b) { b.resize(40); }},
+    {"HeaderOnly", [](std::string& b) { b.resize(48); }},
+    {"UnknownEncoding", [](std::string& b) { b[32] = 7; }},
     {"Empty", [](std::string& b) { b.clear(); }},
     {"OtherMagic", [](std::string& b) { b[0] = 'X'; }},
     {"TrailingBytes", [](std::string& b) { b += "more"; }},
@@ -162,6 +165,43 @@ const Damage kDamages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Damaged, ClipCacheDamageTest, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClipCacheTest, ClipsStoredAsAdpcmTakeAQuarterAndAnyLibraryReadsThemBack) {
+    ClipLibrary first(kSounds, cache);
+    first.storeCacheAs(ClipEncoding::ImaAdpcm);
+    const auto built = buildAll(first);
+    ClipLibrary rendered(kSounds, {});
+    ClipLibrary plain(kSounds, dir.path() / "plain");
+    buildAll(plain);
+    std::uintmax_t adpcmBytes = 0, plainBytes = 0;
+    for (const auto& e : fs::directory_iterator(cache)) adpcmBytes += e.file_size();
+    for (const auto& e : fs::directory_iterator(dir.path() / "plain")) plainBytes += e.file_size();
+    EXPECT_LT(adpcmBytes * 3, plainBytes);
+
+    ClipLibrary second(kSounds, cache);  // stores as 16 bits, reads either
+    ASSERT_EQ(second.names(), first.names());
+    for (const auto& name : second.names()) {
+        const ClipPtr back = second.find(name);
+        const ClipPtr fresh = rendered.find(name);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_EQ(back->sampleRate(), fresh->sampleRate()) << name;
+        EXPECT_EQ(back->channels(), fresh->channels()) << name;
+        ASSERT_EQ(back->frameCount(), fresh->frameCount()) << name;
+        EXPECT_EQ(built.at(name), fresh->samples()) << name << ": the storing library keeps what it rendered";
+        double signal = 0.0, noise = 0.0;
+        for (std::size_t i = 0; i < back->samples().size(); ++i) {
+            const double s = fresh->samples()[i], d = s - back->samples()[i];
+            signal += s * s;
+            noise += d * d;
+        }
+        // A hard-edged saw or high-passed noise at 22 kHz is the worst case of 4 bits (7 dB here,
+        // noise that stays noise); a tune keeps far more. A decoding fault would be near 0 dB.
+        const double snr = 10.0 * std::log10(signal / std::max(noise, 1.0));
+        EXPECT_GT(snr, name == "Music/Phrase" ? 25.0 : 5.0) << name;
+    }
+    EXPECT_EQ(second.stats().fromCache, 8);
+    EXPECT_EQ(second.stats().rendered, 0);
+}
 
 TEST_F(ClipCacheTest, TheKeyFollowsTheDefinitionNotItsLayout) {
     const auto key = [](const char* text) { return ClipCache::key(nlohmann::json::parse(text)); };
