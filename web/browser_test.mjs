@@ -64,6 +64,10 @@ try {
   check('page scroll and zoom gestures are off on the canvas', touchAction === 'none', touchAction);
 
   await page.screenshot({ path: path.join(shots, 'menu.png') });
+  // A page cannot close its tab: the menu has no Quit to freeze the game with.
+  await hudCentre('NewGame');
+  const quit = await page.evaluate(() => window.duskglyph.hudRect('Quit').found);
+  check('the menu offers no Quit in a browser', !quit, quit ? 'Quit shown' : 'none');
   await tap(await hudCentre('NewGame'));
   await waitFor(() => { const s = window.duskglyph.state('Player'); return s.scene === '0' && s.found; }, null, 30000);
   check('New Game opens level 0', true);

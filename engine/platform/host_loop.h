@@ -33,6 +33,10 @@ struct HostLoop {
 /// shown again setApplicationPaused(false).
 int runHostLoop(Engine& engine, HostLoop loop);
 
+/// Whether the app may close itself. A desktop process can; a page cannot close its browser tab,
+/// so there a Quit button would only stop the game and leave its last frame standing.
+bool hostCanQuit();
+
 /// Makes the regular files directly inside `folder` outlive the process (subfolders are left out:
 /// they hold caches). Natively a written and synced file is on disk already, so this does nothing.
 /// In a browser the file system lives in memory: the files are copied to IndexedDB, where the page

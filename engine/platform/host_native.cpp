@@ -19,6 +19,8 @@ int runHostLoop(Engine&, HostLoop loop) {
     return loop.finish ? loop.finish() : 0;
 }
 
+bool hostCanQuit() { return true; }
+
 void persistFolder(const std::filesystem::path&) {}
 
 }  // namespace engine

@@ -114,6 +114,8 @@ int runHostLoop(Engine& engine, HostLoop loop) {
     return 0;
 }
 
+bool hostCanQuit() { return false; }
+
 void persistFolder(const std::filesystem::path& folder) {
     const std::string path = folder.string();
     MAIN_THREAD_EM_ASM({ if (typeof duskglyphPersist === 'function') duskglyphPersist(UTF8ToString($0)); }, path.c_str());

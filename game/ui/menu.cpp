@@ -1,6 +1,7 @@
 #include "game/ui/menu.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/host_loop.h"
 #include "engine/platform/settings_store.h"
 #include "game/audio/audio_manager.h"
 #include "game/ui/transition_controller.h"
@@ -17,6 +18,7 @@ void Menu::start() {
     UIManager::IsPaused = false;
     const engine::SettingsStore& settings = engine().settings();
     ContinueButton->setActive(settings.getInt("Started") == 1);
+    if (QuitButton.get() && !engine::hostCanQuit()) QuitButton->setActive(false);
     showSwitch(*SoundButton, settings.getInt("Sound"));
     showSwitch(*MusicButton, settings.getInt("Music"));
     if (settings.getInt("Music") == 0) music()->play();
@@ -95,6 +97,7 @@ void Menu::reflect(engine::TypeBuilder<Menu>& t) {
     t.field("ContinueButton", &Menu::ContinueButton)
         .field("SoundButton", &Menu::SoundButton)
         .field("MusicButton", &Menu::MusicButton)
+        .field("QuitButton", &Menu::QuitButton)
         .method("StartNewGame", &Menu::StartNewGame)
         .method("ContinueGame", &Menu::ContinueGame)
         .method("SetSound", &Menu::SetSound)

@@ -29,6 +29,8 @@ public:
     engine::Ref<engine::GameObject> ContinueButton;  ///< Shown only when "Started" is 1.
     engine::Ref<engine::HudImage> SoundButton;       ///< The sound effects switch.
     engine::Ref<engine::HudImage> MusicButton;       ///< The music switch.
+    /// Hidden where the app cannot close itself (a browser tab); may be empty.
+    engine::Ref<engine::GameObject> QuitButton;
 
     /// Fades away the cover that brought the player here, offers Continue when there is a game to
     /// continue, shows the switches and starts the menu music (the object "Music") when it is on.
