@@ -19,6 +19,11 @@ using audio_test::Device;
 using audio_test::Rig;
 using testing_support::LogCapture;
 
+namespace audio_test {
+// GoogleTest looks for a parameter's printer in the namespace of its type.
+static void PrintTo(Device d, std::ostream* os) { *os << nameOf(d); }
+}  // namespace audio_test
+
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;  // the scenario's frame

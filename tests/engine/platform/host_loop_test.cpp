@@ -15,6 +15,11 @@ struct LoopCase {
     int framesThatContinue;
     std::optional<int> finishCode;  // nothing: the loop has no finish
 };
+std::string nameOf(const LoopCase& c) {
+    return std::to_string(c.framesThatContinue) + "Frames" +
+           (c.finishCode ? "Exit" + std::to_string(*c.finishCode) : std::string("NoFinish"));
+}
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << nameOf(c); }
 
 class HostLoopRun : public ::testing::TestWithParam<LoopCase> {
 protected:
@@ -54,10 +59,6 @@ TEST_P(HostLoopRun, RunsFramesUntilOneDeclinesThenReturnsWhatFinishGives) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, HostLoopRun,
                          ::testing::Values(LoopCase{0, 3}, LoopCase{4, 0}, LoopCase{2, std::nullopt}),
-                         [](const ::testing::TestParamInfo<LoopCase>& info) {
-                             const LoopCase& c = info.param;
-                             return std::to_string(c.framesThatContinue) + "Frames" +
-                                    (c.finishCode ? "Exit" + std::to_string(*c.finishCode) : std::string("NoFinish"));
-                         });
+                         [](const ::testing::TestParamInfo<LoopCase>& info) { return nameOf(info.param); });
 
 }  // namespace

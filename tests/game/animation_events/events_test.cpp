@@ -74,6 +74,11 @@ struct LungeCase {
     const char* text;
     std::optional<float> push;  ///< The horizontal impulse, or none.
 };
+void PrintTo(const LungeCase& c, std::ostream* os) {
+    *os << "text \"" << c.text << "\" ";
+    if (c.push) *os << "pushes " << *c.push;
+    else *os << "pushes nothing";
+}
 class Lunges : public Receiver, public ::testing::WithParamInterface<LungeCase> {};
 }  // namespace
 
@@ -110,6 +115,7 @@ struct SwingCase {
     const char* id;
     bool strikes;
 };
+void PrintTo(const SwingCase& c, std::ostream* os) { *os << c.name; }
 class Swings : public Receiver, public ::testing::WithParamInterface<SwingCase> {};
 }  // namespace
 
@@ -158,6 +164,7 @@ struct SpawnCase {
     float lift;
     bool shakes;
 };
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
 class Spawns : public Receiver, public ::testing::WithParamInterface<SpawnCase> {};
 }  // namespace
 
@@ -326,6 +333,9 @@ struct MoveCase {
     bool ownerFlipped;
     float travel;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << "length " << c.length << (c.ownerFlipped ? ", owner flipped" : "") << ": travels " << c.travel;
+}
 class ShadeSlides : public Receiver, public ::testing::WithParamInterface<MoveCase> {};
 }  // namespace
 
@@ -349,6 +359,7 @@ struct TrailCase {
     float dt;
     int shades;
 };
+void PrintTo(const TrailCase& c, std::ostream* os) { *os << "frames of " << c.dt << " s make " << c.shades << " shades"; }
 class Trails : public ::testing::TestWithParam<TrailCase> {};
 }  // namespace
 

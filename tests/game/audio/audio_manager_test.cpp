@@ -78,6 +78,7 @@ struct SilenceCase {
     int soundSetting;
     bool paused;
 };
+void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
 class Silenced : public OneShots, public ::testing::WithParamInterface<SilenceCase> {};
 }  // namespace
 

@@ -50,6 +50,7 @@ struct ParameterCase {
     const char* name;
     ParameterKind kind;
 };
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.name; }
 
 class HeroParameters : public HeroClips, public ::testing::WithParamInterface<ParameterCase> {};
 
@@ -81,6 +82,7 @@ struct AttackCase {
     const char* state;
     const char* strike;  ///< The createSwing argument.
 };
+void PrintTo(const AttackCase& c, std::ostream* os) { *os << c.state; }
 
 class HeroAttackStates : public HeroClips, public ::testing::WithParamInterface<AttackCase> {};
 

@@ -30,6 +30,7 @@ struct AirCase {
     bool special;
     bool pressed;
 };
+void PrintTo(const AirCase& c, std::ostream* os) { *os << c.name; }
 
 class CombatInTheAir : public Combat, public ::testing::WithParamInterface<AirCase> {};
 
@@ -58,6 +59,7 @@ struct DashChoiceCase {
     float stamina;
     bool dashes;
 };
+static void PrintTo(const DashChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class DashOrCombo : public Combat, public ::testing::WithParamInterface<DashChoiceCase> {};
 
@@ -111,6 +113,7 @@ struct WindowCase {
     int clicks;
     float window;  // seconds from the last step to the end of the combo
 };
+static void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class ComboWindow : public Combat, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -216,6 +219,7 @@ struct SpendCase {
     float before, after;
     bool canUseAfter;
 };
+void PrintTo(const SpendCase& c, std::ostream* os) { *os << c.name; }
 
 class StaminaSpend : public player_fixture::PlayerLevel, public ::testing::WithParamInterface<SpendCase> {};
 

@@ -59,6 +59,7 @@ struct StrikeCase {
     bool airborne;
     int hpAfter;
 };
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
 
 class Strikes : public Health, public ::testing::WithParamInterface<StrikeCase> {};
 
@@ -215,6 +216,7 @@ struct PickupCase {
     int hpBefore;
     bool taken;
 };
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.name; }
 
 class Pickup : public Health, public ::testing::WithParamInterface<PickupCase> {};
 
@@ -272,6 +274,7 @@ struct ArrowCase {
     int hpAfter;
     int markers;
 };
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
 
 class Arrow : public Health, public ::testing::WithParamInterface<ArrowCase> {};
 

@@ -23,6 +23,7 @@ struct KeysCase {
     bool left, right;
     float axis;
 };
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
 class MovementKeys : public Movement, public ::testing::WithParamInterface<KeysCase> {};
 
@@ -170,6 +171,7 @@ struct GlideCase {
     float stamina;
     bool glides;
 };
+static void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
 
 class Glide : public Movement, public ::testing::WithParamInterface<GlideCase> {};
 

@@ -53,6 +53,7 @@ struct ZoomCase {
     float apart;
     float zoom;
 };
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << "enemy " << c.apart << " away: size " << c.zoom; }
 class EnemyZoom : public FollowCamera, public ::testing::WithParamInterface<ZoomCase> {};
 
 }  // namespace
@@ -184,6 +185,7 @@ struct MusicCase {
     int music;
     bool plays;
 };
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
 class LevelMusic : public ::testing::TestWithParam<MusicCase> {};
 }  // namespace
 

@@ -56,6 +56,15 @@ struct VariantCase {
     int amount;
     std::set<int> expected;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << "amount " << c.amount << " picks {";
+    const char* sep = "";
+    for (int v : c.expected) {
+        *os << sep << v;
+        sep = ", ";
+    }
+    *os << "}";
+}
 class TransitionVariants : public Transition, public ::testing::WithParamInterface<VariantCase> {};
 }  // namespace
 
@@ -109,6 +118,7 @@ struct FpsCase {
     float dt;
     const char* text;
 };
+void PrintTo(const FpsCase& c, std::ostream* os) { *os << "frames of " << c.dt << " s show " << c.text; }
 class FrameCounter : public ::testing::TestWithParam<FpsCase> {};
 }  // namespace
 

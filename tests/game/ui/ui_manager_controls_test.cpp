@@ -51,6 +51,7 @@ struct DPadCase {
     const char* image;  ///< The button, and the name of its image under the d-pad.
     float axis;
 };
+void PrintTo(const DPadCase& c, std::ostream* os) { *os << c.image; }
 
 class HudDPad : public HudControls, public ::testing::WithParamInterface<DPadCase> {
 protected:
@@ -154,6 +155,7 @@ struct ShowHideCase {
     bool value;
     std::vector<bool> before;  ///< DPad, Jump, PauseButton
 };
+static void PrintTo(const ShowHideCase& c, std::ostream* os) { *os << c.name; }
 
 class HudShowHide : public HudControls, public ::testing::WithParamInterface<ShowHideCase> {};
 

@@ -123,6 +123,7 @@ struct DeathCase {
     const char* name;
     bool fromMenu;  ///< A transition cover exists (the game always has one after the menu).
 };
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 class HudDeath : public HudScreens, public ::testing::WithParamInterface<DeathCase> {};
 }  // namespace
 
