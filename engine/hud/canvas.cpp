@@ -36,7 +36,7 @@ Rect Canvas::rootRect(const Screen& screen) const {
     if (const Transform* parent = gameObject().transform().parent())
         if (const HudRect* own = gameObject().getComponent<HudRect>())
             if (const auto placed = placeOnScreen(parent->gameObject(), screen))
-                return own->layoutIn(placed->rect, placed->scale);
+                return own->layoutIn(placed->rect, placed->axisScale);
     const Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     const ScreenRect& safe = screen.safeArea;
     // A platform that never reported a safe area leaves it empty; the whole screen is safe then.

@@ -2,9 +2,19 @@
 
 namespace engine {
 
-Rect HudButton::hitArea(const Rect& rect, float scale) const {
-    const float pad = hitPadding * scale;
-    return {rect.x - pad, rect.y - pad, rect.width + 2.0f * pad, rect.height + 2.0f * pad};
+Rect HudButton::hitArea(const Rect& rect, Vec2 scale) const {
+    const float padX = hitPadding * scale.x, padY = hitPadding * scale.y;
+    return {rect.x - padX, rect.y - padY, rect.width + 2.0f * padX, rect.height + 2.0f * padY};
+}
+
+void HudButton::hold() {
+    if (holders_++ == 0 && !onPointerDown.empty()) onPointerDown.invoke();
+}
+
+void HudButton::release(bool click) {
+    if (holders_ == 0) return;
+    if (--holders_ == 0 && !onPointerUp.empty()) onPointerUp.invoke();
+    if (click && !onClick.empty()) onClick.invoke();
 }
 
 void HudButton::reflect(TypeBuilder<HudButton>& t) {

@@ -25,16 +25,24 @@ public:
     /// Reference pixels by which the hit area reaches past the rect on every side, for thumbs.
     float hitPadding = 0.0f;
 
-    /// True while at least one pointer holds it.
+    /// True while at least one pointer (or the key of a HudNavigation) holds it.
     bool isPressed() const { return holders_ > 0; }
-    /// The hit area around `rect` (screen pixels) at `scale` screen pixels per reference pixel.
-    Rect hitArea(const Rect& rect, float scale) const;
+    /// Takes one hold on the button, as a pointer pressing it does (the HudSystem for a pointer,
+    /// HudNavigation for the key that presses the focused button): the first hold fires
+    /// onPointerDown. Every hold ends with exactly one release.
+    void hold();
+    /// Ends one hold: the last fires onPointerUp; then onClick fires when `click` (the press ended
+    /// on the button, not slid off, let go or cancelled), also while other holds remain. Without a
+    /// hold it does nothing.
+    void release(bool click);
+    /// The hit area around `rect` (screen pixels) at `scale` screen pixels per reference pixel
+    /// along x and y (HudPlacement::axisScale), so that the padding of a scaled button grows with it.
+    Rect hitArea(const Rect& rect, Vec2 scale) const;
 
     static void reflect(TypeBuilder<HudButton>& t);
 
 private:
-    friend class HudSystem;
-    int holders_ = 0;  ///< Pointers holding it; kept by the HudSystem.
+    int holders_ = 0;  ///< Holds not yet released (pointers, a navigation key).
 };
 
 }  // namespace engine

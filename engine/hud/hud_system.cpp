@@ -13,14 +13,6 @@
 
 namespace engine {
 
-namespace {
-
-void fire(const MethodBinding& binding) {
-    if (!binding.empty()) binding.invoke();
-}
-
-}  // namespace
-
 HudSystem::HudSystem(Engine& engine) : engine_(engine) {}
 
 HudSystem::~HudSystem() = default;
@@ -64,11 +56,10 @@ void HudSystem::releaseUnusable() {
     }
 }
 
-void HudSystem::letGo(Press& p) {
+void HudSystem::letGo(Press& p, bool click) {
     if (!p.holding) return;
     p.holding = false;
-    HudButton* b = p.button.get();
-    if (b && --b->holders_ == 0) fire(b->onPointerUp);
+    if (HudButton* b = p.button.get()) b->release(click);
 }
 
 void HudSystem::press(int pointer, Vec2 position) {
@@ -82,7 +73,7 @@ void HudSystem::press(int pointer, Vec2 position) {
     if (!b || !b->interactable) return;
     p.button = b;
     p.holding = true;
-    if (b->holders_++ == 0) fire(b->onPointerDown);
+    b->hold();
 }
 
 void HudSystem::slide(int pointer, Vec2 position) {
@@ -98,29 +89,26 @@ void HudSystem::lift(int pointer, Vec2 position, bool cancelled) {
     Press p = it->second;
     pointers_.erase(it);
     if (!p.holding) return;
-    HudButton* b = p.button.get();
-    const bool click = b && !cancelled && usable(*b) && inHitArea(*b, position);
-    letGo(p);
-    if (click) fire(b->onClick);
+    const HudButton* b = p.button.get();
+    letGo(p, b && !cancelled && usable(*b) && inHitArea(*b, position));
 }
 
 bool HudSystem::inHitArea(const HudButton& button, Vec2 position) const {
     const auto placed = placeOnScreen(button.gameObject(), engine_.screen());
-    return placed && button.hitArea(placed->rect, placed->scale).contains(position);
+    return placed && placed->visible() && button.hitArea(placed->rect, placed->axisScale).contains(position);
 }
 
 HudButton* HudSystem::buttonAt(Vec2 position) const {
     const Screen& screen = engine_.screen();
     HudButton* hit = nullptr;
     for (Canvas* canvas : canvasesBackToFront()) {
-        const float scale = canvas->scaleFor(screen);
-        forEachHudObject(*canvas, screen, scale, [&](GameObject& object, const Rect& rect) {
+        forEachHudObject(*canvas, screen, [&](GameObject& object, const HudPlacement& placed) {
             HudButton* b = object.getComponent<HudButton>();
             if (b && b->isActiveAndEnabled()) {
-                if (b->hitArea(rect, scale).contains(position)) hit = b;
+                if (b->hitArea(placed.rect, placed.axisScale).contains(position)) hit = b;
                 return;
             }
-            if (!rect.contains(position)) return;
+            if (!placed.rect.contains(position)) return;
             for (const auto& c : object.components())
                 if (const auto* image = dynamic_cast<const HudImage*>(c.get()))
                     if (image->blocksPointers && image->isActiveAndEnabled()) {
@@ -151,17 +139,16 @@ void HudSystem::collect(DrawList& list) {
     const Screen& screen = engine_.screen();
     const ProjectSettings& project = engine_.project();
     for (Canvas* canvas : canvasesBackToFront()) {
-        const float scale = canvas->scaleFor(screen);
         DrawItem item;
         item.layer = canvas->layerIndex(project);
         item.order = canvas->sortingOrder;
-        forEachHudObject(*canvas, screen, scale, [&](GameObject& object, const Rect& rect) {
+        forEachHudObject(*canvas, screen, [&](GameObject& object, const HudPlacement& placed) {
             for (const auto& c : object.components()) {
                 if (!c->enabled()) continue;
                 if (const auto* image = dynamic_cast<const HudImage*>(c.get())) {
-                    if (image->makeItem(rect, item)) list.add(item);
+                    if (image->makeItem(placed.rect, item)) list.add(item);
                 } else if (auto* text = dynamic_cast<HudText*>(c.get())) {
-                    if (text->makeItem(rect, scale, item)) list.add(item);
+                    if (text->makeItem(placed.rect, placed.axisScale, item)) list.add(item);
                 }
             }
         });

@@ -9,10 +9,12 @@
 //
 // Every pointer is routed on its own, so one finger can hold the d-pad while another taps jump.
 // A press goes to the topmost button (the last drawn) whose hit area holds the point, or to
-// nothing when a pointer-blocking image lies above. A button that goes inactive, is switched off
-// or stops being interactable while held is let go at the next frame's input (pointer-up, no
-// click), so a held control never stays stuck; a destroyed one is simply forgotten. When the app
-// is paused every held button is let go, as the lifts will not arrive.
+// nothing when a pointer-blocking image lies above. Hit areas are where the buttons are drawn,
+// scale included (hud_layout.h): a popped-up button takes touches over all of its grown face, and
+// one scaled to 0 takes none. A button that goes inactive, is switched off or stops being
+// interactable while held is let go at the next frame's input (pointer-up, no click), so a held
+// control never stays stuck; a destroyed one is simply forgotten. When the app is paused every
+// held button is let go, as the lifts will not arrive.
 
 #include <map>
 #include <vector>
@@ -56,7 +58,8 @@ private:
     void press(int pointer, Vec2 position);
     void slide(int pointer, Vec2 position);
     void lift(int pointer, Vec2 position, bool cancelled);
-    void letGo(Press& press);
+    /// Ends the press's hold on its button, clicking it when `click`.
+    void letGo(Press& press, bool click = false);
     void releaseUnusable();
     bool inHitArea(const HudButton& button, Vec2 position) const;
     bool usable(const HudButton& button) const;

@@ -18,9 +18,13 @@ FieldSetter<TextAlignment> FieldCodec<TextAlignment>::compile(const nlohmann::js
 
 nlohmann::json FieldCodec<TextAlignment>::encode(TextAlignment a) { return codec::nameOf(a, kAlignments); }
 
-bool HudText::makeItem(const Rect& rect, float scale, DrawItem& out) {
-    const int pixelSize = static_cast<int>(std::lround(fontSize * scale));
-    const int wrap = rect.width >= 1.0f ? static_cast<int>(rect.width) : 0;
+bool HudText::makeItem(const Rect& rect, Vec2 scale, DrawItem& out) {
+    if (!(scale.x > 0.0f && scale.y > 0.0f)) return false;  // scaled to nothing: hidden
+    const int pixelSize = static_cast<int>(std::lround(fontSize * scale.y));
+    // Screen pixels per texture pixel sideways: exactly 1 unless x and y are scaled differently.
+    const float stretch = scale.x / scale.y;
+    const float wrapWidth = rect.width / stretch;
+    const int wrap = wrapWidth >= 1.0f ? static_cast<int>(wrapWidth) : 0;
     if (!rendered_ || text != renderedText_ || pixelSize != renderedSize_ || wrap != renderedWrap_ ||
         alignment != renderedAlignment_) {
         texture_ = engine().service<HudFonts>().render(text, pixelSize, wrap, alignment);
@@ -32,8 +36,9 @@ bool HudText::makeItem(const Rect& rect, float scale, DrawItem& out) {
     }
     if (!texture_ || !(color.a > 0.0f)) return false;
 
-    // Drawn at the texture's own size on whole pixels, so glyphs stay as sharp as rendered.
-    const auto w = static_cast<float>(texture_->width());
+    // Drawn at the texture's own size (only widened by a stretch) from a whole pixel, so glyphs
+    // stay as sharp as rendered.
+    const auto w = static_cast<float>(texture_->width()) * stretch;
     const auto h = static_cast<float>(texture_->height());
     float x = rect.x;
     if (alignment == TextAlignment::Center) x = rect.x + (rect.width - w) * 0.5f;
@@ -42,7 +47,7 @@ bool HudText::makeItem(const Rect& rect, float scale, DrawItem& out) {
     const float y = std::round(rect.y + (rect.height - h) * 0.5f);
 
     out.texture = texture_.get();
-    out.source = {0.0f, 0.0f, w, h};
+    out.source = {0.0f, 0.0f, static_cast<float>(texture_->width()), h};
     out.corners[0] = {x, y};
     out.corners[1] = {x + w, y};
     out.corners[2] = {x + w, y + h};

@@ -2,6 +2,11 @@
 // A line or a few lines of text in its object's HudRect: scores, counters, hints. The text is
 // rendered once into a texture and drawn from it until the text, its size or the rect's width
 // change; colour changes cost nothing (the texture is white and the draw item tints it).
+//
+// A scaled text is rendered again at its scaled em height, not stretched, so it stays as crisp as
+// unscaled text (a growing text renders once per whole pixel of em height it gains). Only a scale
+// that differs between x and y stretches the texture, sideways, by scale.x / scale.y: the glyphs
+// are rendered for the vertical scale.
 
 #include <string>
 
@@ -29,8 +34,9 @@ public:
     TextAlignment alignment = TextAlignment::Center;  ///< Horizontally in the rect; lines are centred vertically.
 
     /// The item that draws the text in `rect` (screen pixels) at `scale` screen pixels per
-    /// reference pixel, rendering it first if it changed; false when nothing would show.
-    bool makeItem(const Rect& rect, float scale, DrawItem& out);
+    /// reference pixel along x and y (HudPlacement::axisScale), rendering it first if it changed;
+    /// false when nothing would show.
+    bool makeItem(const Rect& rect, Vec2 scale, DrawItem& out);
     /// The texture last rendered, or nullptr; lives until the text is rendered again.
     const Texture* texture() const { return texture_.get(); }
 

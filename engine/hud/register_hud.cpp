@@ -2,6 +2,7 @@
 #include "engine/hud/canvas.h"
 #include "engine/hud/hud_button.h"
 #include "engine/hud/hud_image.h"
+#include "engine/hud/hud_navigation.h"
 #include "engine/hud/hud_rect.h"
 #include "engine/hud/hud_slider.h"
 #include "engine/hud/hud_text.h"
@@ -17,6 +18,8 @@ void registerHudTypes(TypeRegistry& registry) {
     registry.add<HudText>("HudText");
     registry.add<HudSlider>("HudSlider");
     registry.add<HudButton>("HudButton");
+    // After HudButton, which its `first` field refers to.
+    registry.add<HudNavigation>("HudNavigation");
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ unsigned long keyOfScancode(SDL_Scancode code) {
 
 unsigned long keyOfButton(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return bit(Key::Up);
+        // Confirms on a menu's focus; in play KeyboardControls jumps on it as on Up.
+        case SDL_CONTROLLER_BUTTON_A: return bit(Key::Enter);
         case SDL_CONTROLLER_BUTTON_B: return bit(Key::Down);
         case SDL_CONTROLLER_BUTTON_X: return bit(Key::Space);
         case SDL_CONTROLLER_BUTTON_Y: return bit(Key::Backspace);

@@ -22,7 +22,7 @@ void KeyboardControls::update() {
         return;
     }
     if (panelOpen || !ui->isActive()) return;
-    if (input().isHeld(Key::Up)) ui->jump();
+    if (input().isHeld(Key::Up) || input().isHeld(Key::Enter)) ui->jump();
     if (input().wasPressed(Key::Down)) ui->gliding();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The keys a desktop player needs beyond the ones the player reads itself (arrows to run, Space
-// and Backspace to strike): Up jumps, Down glides and Escape opens or closes the pause panel.
-// They go through the HUD's own handlers, so a key does exactly what its button does, and only
-// while the HUD is shown: when a scripted scene hides the buttons, the keys stop too.
+// and Backspace to strike): Up or Enter jumps, Down glides and Escape opens or closes the pause
+// panel. Enter is also a controller's A, which confirms on menus (HudNavigation) and must jump in
+// play. The keys go through the HUD's own handlers, so a key does exactly what its button does,
+// and only while the HUD is shown: when a scripted scene hides the buttons, the keys stop too, and
+// on the open pause panel the arrows and Enter are the panel's.
 
 #include "engine/core/component.h"
 #include "engine/reflect/registry.h"
@@ -14,7 +16,8 @@ class UIManager;
 class KeyboardControls : public engine::Component {
 public:
     void start() override;
-    /// Up held jumps every frame (as a held stick does); Down pressed glides; Escape toggles pause.
+    /// Up or Enter held jumps every frame (as a held stick does); Down pressed glides; Escape
+    /// toggles pause.
     void update() override;
 
     static void reflect(engine::TypeBuilder<KeyboardControls>& t);

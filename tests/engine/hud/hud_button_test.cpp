@@ -1,5 +1,6 @@
-// Touches on the on-screen controls: several fingers at once, slides, hit areas, and buttons
-// that should hear nothing. Positions are those of scenes/Controls.json on a 1920 x 1080 screen.
+// Touches on the on-screen controls: several fingers at once, slides, hit areas, scaled buttons,
+// and buttons that should hear nothing. Positions are those of scenes/Controls.json on a
+// 1920 x 1080 screen.
 
 #include <gtest/gtest.h>
 
@@ -226,4 +227,55 @@ TEST(HudButtons, PausingTheAppLetsGoOfEveryHeldButton) {
     h.queue(Kind::Up, 1, kJump);
     h.s.step();
     EXPECT_EQ(h.heard(), (Heard{"left down", "jump down", "left up", "jump up"}));
+}
+
+// A scaled button is touched where it is drawn. Left grows from its bottom-left corner to
+// (40, 440, 600 x 600) when doubled; Jump from its bottom-right corner to (1480, 640, 400 x 400),
+// its padding of 50 reference pixels growing to 100.
+TEST(HudButtons, AScaledButtonIsTouchedWhereItIsDrawn) {
+    struct Case {
+        const char* name;
+        const char* path;
+        Vec3 scale;
+        Vec2 at;
+        Heard heard;
+    };
+    const Heard left{"left down", "left up", "left click"}, jump{"jump down", "jump up", "jump click"};
+    const Case cases[] = {
+        {"doubled: on what it grew", "HUD/Left", {2, 2, 1}, {600, 460}, left},
+        {"doubled: past its grown edge", "HUD/Left", {2, 2, 1}, {650, 460}, {}},
+        {"halved: where it reached before", "HUD/Left", {0.5f, 0.5f, 1}, {300, 800}, {}},
+        {"halved: on what is left", "HUD/Left", {0.5f, 0.5f, 1}, {100, 1000}, left},
+        {"mirrored: by its size", "HUD/Left", {-2, 2, 1}, {600, 460}, left},
+        {"scaled to nothing sideways", "HUD/Left", {0, 1, 1}, kLeft, {}},
+        {"doubled: in the doubled padding", "HUD/Jump", {2, 2, 1}, {1400, 700}, jump},
+        {"twice as wide: in the padding widened sideways", "HUD/Jump", {2, 1, 1}, {1400, 800}, jump},
+        {"twice as wide: the padding above not widened", "HUD/Jump", {2, 1, 1}, {1400, 760}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudScene h("Controls");
+        ASSERT_TRUE(h.loaded);
+        h.object(c.path).transform().setLocalScale(c.scale);
+        h.send(Kind::Down, 0, c.at);
+        h.send(Kind::Up, 0, c.at);
+        EXPECT_EQ(h.heard(), c.heard);
+    }
+}
+
+TEST(HudButtons, AHeldButtonShrunkFromUnderTheFingerIsLetGoAtItsNextMove) {
+    const Vec3 shrunk[] = {{1, 1, 1}, {0, 0, 1}};
+    const Vec2 onGrown{600, 460};  // on Left only while it is doubled
+    for (const Vec3& scale : shrunk) {
+        SCOPED_TRACE(testing::Message() << "to " << scale.x);
+        HudScene h("Controls");
+        ASSERT_TRUE(h.loaded);
+        h.object("HUD/Left").transform().setLocalScale({2, 2, 1});
+        h.send(Kind::Down, 0, onGrown);
+        h.object("HUD/Left").transform().setLocalScale(scale);
+        h.send(Kind::Move, 0, onGrown);
+        EXPECT_EQ(h.heard(), (Heard{"left down", "left up"}));
+        h.send(Kind::Up, 0, onGrown);
+        EXPECT_EQ(h.heard(), (Heard{"left down", "left up"})) << "no click after the slide-off";
+    }
 }

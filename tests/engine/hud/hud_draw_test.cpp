@@ -1,8 +1,12 @@
-// What the HUD puts into the frame's draw list, and where that lands in the shared sort.
+// What the HUD puts into the frame's draw list, where that lands in the shared sort, and how big
+// scaled elements come out on the screen.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
@@ -10,6 +14,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "tests/engine/hud/hud_scene.h"
+#include "tests/engine/render/render_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace engine;
 using hud_test::HudScene;
@@ -125,4 +131,57 @@ TEST(HudDrawing, TheHudJoinsTheRenderSystemsFrame) {
     for (const DrawItem& item : renderer.lastFrame().items())
         if (item.corners[0] == leftTopLeft && item.corners[2] == Vec2(170, 520)) ++found;
     EXPECT_EQ(found, 1) << "Left's image is not in the drawn frame";
+}
+
+// Box of scenes/Scaled.json on a 960 x 540 screen (half the reference): red (50, 440, 100 x 50)
+// with its green fill 5 in and the white "Go" on it. Doubled about its bottom-left corner, all of
+// it comes out twice the size on the screen, the fill's inset too.
+TEST(HudDrawing, AScaledElementAndItsTextDrawLargerOnTheScreen) {
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        int width() const { return right - left + 1; }
+        int height() const { return bottom - top + 1; }
+    };
+    // The bounds of the pixels of one colour in the presented frame.
+    const auto bounds = [](const Texture& frame, auto isColour) {
+        Box b;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const std::uint32_t p = frame.pixel(x, y);
+                if (!isColour(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)))
+                    continue;
+                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+            }
+        return b;
+    };
+    const auto red = [](int r, int g, int b) { return r > 240 && g < 16 && b < 16; };
+    const auto green = [](int r, int g, int b) { return r < 16 && g > 240 && b < 16; };
+    const auto ink = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+
+    testing_support::Scenario s{hud_test::fixtureOptions()};
+    RenderSystem& renderer = render_test::addRenderer(s.engine(), 960, 540);
+    ASSERT_TRUE(renderer.ready());
+    s.engine().addSystem(std::make_unique<HudSystem>(s.engine()));
+    ASSERT_TRUE(s.load("Scaled"));
+    testing_support::TempDir dir;
+
+    s.step();
+    const auto plain = render_test::shoot(renderer, dir, "plain.png");
+    ASSERT_TRUE(plain);
+    const Box box1 = bounds(*plain, red), fill1 = bounds(*plain, green), text1 = bounds(*plain, ink);
+    EXPECT_EQ((std::array{box1.left, box1.top, box1.width(), box1.height()}), (std::array{50, 440, 100, 50}));
+    EXPECT_EQ((std::array{fill1.left, fill1.top, fill1.width(), fill1.height()}), (std::array{55, 445, 90, 40}));
+    ASSERT_GT(text1.height(), 5) << "no text drawn";
+
+    s.find("HUD/Box")->transform().setLocalScale({2, 2, 1});
+    s.step();
+    const auto grown = render_test::shoot(renderer, dir, "grown.png");
+    ASSERT_TRUE(grown);
+    const Box box2 = bounds(*grown, red), fill2 = bounds(*grown, green), text2 = bounds(*grown, ink);
+    EXPECT_EQ((std::array{box2.left, box2.top, box2.width(), box2.height()}), (std::array{50, 390, 200, 100}));
+    EXPECT_EQ((std::array{fill2.left, fill2.top, fill2.width(), fill2.height()}), (std::array{60, 400, 180, 80}));
+    // Glyphs rendered at twice the size: the ink doubles, give or take the hinting of an edge.
+    EXPECT_NEAR(text2.height(), 2 * text1.height(), 2);
+    EXPECT_NEAR(text2.width(), 2 * text1.width(), 3);
 }

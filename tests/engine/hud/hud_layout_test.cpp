@@ -1,8 +1,11 @@
-// Where HUD elements land on phones of different shapes, and what content mistakes are caught.
+// Where HUD elements land on phones of different shapes and under their transforms' scale, and
+// what content mistakes are caught.
 
 #include <gtest/gtest.h>
 
 #include "engine/hud/canvas.h"
+#include "engine/hud/hud_system.h"
+#include "engine/render/draw_list.h"
 #include "tests/engine/hud/hud_scene.h"
 
 using namespace engine;
@@ -88,5 +91,78 @@ TEST(HudLayout, ContentMistakesAreReportedAtTheField) {
         ASSERT_EQ(errors.size(), 1u) << toString(errors);
         EXPECT_EQ(errors[0].place, c.place);
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+    }
+}
+
+// Box (scenes/Scaled.json) scaled as a pop or a pulse scales it, and its children with it. Rects
+// on 1920 x 1080 worked out by hand from the scene's figures; "half screen" halves case one.
+TEST(HudLayout, ScaledElementsGrowAboutTheirPivotAndCarryTheirChildren) {
+    struct Case {
+        const char* name;
+        Screen screen;
+        Vec2 pivot, scale;
+        Vec2 innerScale, labelScale;  // the children's own scales
+        Rect box, inner, fill, label, dot;
+    };
+    const Vec2 corner{0, 0}, middle{0.5f, 0.5f}, one{1, 1};
+    const Rect box2{100, 780, 400, 200};  // Box doubled about its bottom-left corner
+    const Case cases[] = {
+        {"unscaled", screen(1920, 1080), corner, one, one, one,
+         {100, 880, 200, 100}, {240, 890, 50, 20}, {110, 890, 180, 80}, {100, 880, 200, 100}, {110, 960, 10, 10}},
+        {"doubled about the bottom-left corner", screen(1920, 1080), corner, {2, 2}, one, one,
+         box2, {380, 800, 100, 40}, {120, 800, 360, 160}, box2, {120, 940, 20, 20}},
+        {"doubled about the middle", screen(1920, 1080), middle, {2, 2}, one, one,
+         {-100, 880, 400, 200}, {180, 900, 100, 40}, {-80, 900, 360, 160}, {-100, 880, 400, 200}, {-80, 1040, 20, 20}},
+        {"wider and flatter", screen(1920, 1080), corner, {2, 0.5f}, one, one,
+         {100, 930, 400, 50}, {380, 935, 100, 10}, {120, 935, 360, 40}, {100, 930, 400, 50}, {120, 970, 20, 5}},
+        {"a negative scale counts by its size", screen(1920, 1080), corner, {-2, 2}, one, one,
+         box2, {380, 800, 100, 40}, {120, 800, 360, 160}, box2, {120, 940, 20, 20}},
+        {"children's own scales compound with Box's", screen(1920, 1080), corner, {2, 2}, {0.5f, 0.5f}, {0.5f, 0.5f},
+         box2, {430, 800, 50, 20}, {120, 800, 360, 160}, {200, 830, 200, 100}, {120, 940, 20, 20}},
+        {"doubled on a half-size screen", screen(960, 540), corner, {2, 2}, one, one,
+         {50, 390, 200, 100}, {190, 400, 50, 20}, {60, 400, 180, 80}, {50, 390, 200, 100}, {60, 470, 10, 10}},
+    };
+    HudScene h("Scaled");
+    ASSERT_TRUE(h.loaded);
+    const auto setScale = [&](const char* path, Vec2 s) { h.object(path).transform().setLocalScale({s.x, s.y, 1}); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.s.engine().screen() = c.screen;
+        h.get<HudRect>("HUD/Box")->pivot = c.pivot;
+        setScale("HUD/Box", c.scale);
+        setScale("HUD/Box/Inner", c.innerScale);
+        setScale("HUD/Box/Label", c.labelScale);
+        expectRect(h.rectOf("HUD/Box"), c.box, "Box");
+        expectRect(h.rectOf("HUD/Box/Inner"), c.inner, "Inner");
+        expectRect(h.rectOf("HUD/Box/Fill"), c.fill, "Fill");
+        expectRect(h.rectOf("HUD/Box/Label"), c.label, "Label");
+        // Through a canvas of its own, Box's scale still reaches the dot's offsets and size.
+        expectRect(h.rectOf("HUD/Box/Badge/Dot"), c.dot, "Dot");
+    }
+}
+
+TEST(HudLayout, AZeroScaleHidesTheElementAndEverythingBelowIt) {
+    struct Case {
+        const char* name;
+        Vec3 scale;
+    };
+    const Case cases[] = {{"no width", {0, 1, 1}}, {"no height", {1, 0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudScene h("Scaled");
+        ASSERT_TRUE(h.loaded);
+        const auto drawn = [&] {
+            DrawList list;
+            h.hud->collect(list);
+            return list.items().size();
+        };
+        ASSERT_GT(drawn(), 0u);
+        h.object("HUD/Box").transform().setLocalScale(c.scale);
+        for (const char* path : {"HUD/Box", "HUD/Box/Inner", "HUD/Box/Label", "HUD/Box/Badge", "HUD/Box/Badge/Dot"}) {
+            const auto placed = placeOnScreen(h.object(path), h.s.engine().screen());
+            ASSERT_TRUE(placed.has_value()) << path;
+            EXPECT_FALSE(placed->visible()) << path;
+        }
+        EXPECT_EQ(drawn(), 0u) << "Box, its children and the canvas inside it draw nothing";
     }
 }

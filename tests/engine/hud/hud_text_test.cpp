@@ -1,7 +1,9 @@
-// HUD texts: rendered with the system's DejaVu Sans into a texture, once per change.
+// HUD texts: rendered with the system's DejaVu Sans into a texture, once per change, at the size
+// their scale asks for.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -68,6 +70,9 @@ TEST(HudText, RendersAgainOnlyWhenTheTextOrItsSizeChange) {
         {"a new font size", [](HudScene&, HudText& t) { t.fontSize = 60; }, true},
         {"a new alignment", [](HudScene&, HudText& t) { t.alignment = TextAlignment::Right; }, true},
         {"a taller screen", [](HudScene& h, HudText&) { h.s.engine().screen() = hud_test::screen(2560, 1440); }, true},
+        {"its object scaled", [](HudScene&, HudText& t) { t.transform().setLocalScale({1.5f, 1.5f, 1}); }, true},
+        // The same glyphs stretched: same height, and the wrap width in texels is unchanged.
+        {"its object widened only", [](HudScene&, HudText& t) { t.transform().setLocalScale({2, 1, 1}); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,4 +136,34 @@ TEST(HudText, AMissingFontIsReportedOnceAndDrawsNothing) {
         EXPECT_TRUE(list.items().empty());
     }
     EXPECT_EQ(log.count("HUD texts are not drawn"), 1) << log.all();
+}
+
+// Score (600 x 100 in the middle, 48 high, left-aligned) under its object's scale: rendered again
+// at the scaled height, drawn one screen pixel per texel, and stretched only sideways, by
+// scale.x / scale.y, when the two differ.
+TEST(HudText, AScaledTextIsRenderedAtItsScaledSize) {
+    struct Case {
+        const char* name;
+        Vec2 scale;
+    };
+    const Case cases[] = {{"doubled", {2, 2}}, {"halved", {0.5f, 0.5f}}, {"twice as wide", {2, 1}}, {"twice as tall", {1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudScene h("Texts");
+        ASSERT_TRUE(h.loaded);
+        const auto plain = scoreItem(h);
+        ASSERT_TRUE(plain.has_value());
+        const int plainHeight = plain->texture->height();
+
+        h.object("HUD/Score").transform().setLocalScale({c.scale.x, c.scale.y, 1});
+        const auto item = scoreItem(h);
+        ASSERT_TRUE(item.has_value());
+        const Texture& t = *item->texture;
+        EXPECT_NEAR(t.height(), plainHeight * c.scale.y, 2.0f) << "rendered for the scaled height";
+        EXPECT_EQ(item->source, (Rect{0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())}));
+        EXPECT_FLOAT_EQ(item->corners[3].y - item->corners[0].y, static_cast<float>(t.height()));
+        EXPECT_FLOAT_EQ(item->corners[1].x - item->corners[0].x, t.width() * c.scale.x / c.scale.y);
+        // Still left-aligned in its rect, which grew about its middle.
+        EXPECT_FLOAT_EQ(item->corners[0].x, std::round(960 - 300 * c.scale.x));
+    }
 }

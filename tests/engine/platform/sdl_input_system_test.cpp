@@ -207,7 +207,7 @@ TEST_F(SdlInputTest, ControllerButtonsHoldTheKeyboardsKeys) {
         int button;
         unsigned long keys;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, bit(Key::Up)},              {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
+        {SDL_CONTROLLER_BUTTON_A, bit(Key::Enter)},           {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
         {SDL_CONTROLLER_BUTTON_B, bit(Key::Down)},            {SDL_CONTROLLER_BUTTON_Y, bit(Key::Backspace)},
         {SDL_CONTROLLER_BUTTON_START, bit(Key::Escape)},      {SDL_CONTROLLER_BUTTON_BACK, bit(Key::Escape)},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, bit(Key::Left)},    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, bit(Key::Right)},
@@ -294,7 +294,7 @@ TEST_F(SdlInputTest, ControllerPluggedInWhileRunningIsOpenedReadAndLetGo) {
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     system_->input(s.engine());
-    EXPECT_EQ(held(), bit(Key::Up) | bit(Key::Left));
+    EXPECT_EQ(held(), bit(Key::Enter) | bit(Key::Left));
 
     SDL_JoystickDetachVirtual(device);
     system_->input(s.engine());
