@@ -98,7 +98,7 @@ void HudNavigation::update() {
     const Input& in = input();
     for (const PointerEvent& e : in.pointerEvents())
         if (e.kind == PointerEvent::Kind::Down) hide();
-    const bool confirm = in.wasPressed(Key::Enter) || in.wasPressed(Key::Space);
+    const bool confirm = in.wasPressed(Key::Enter) || (spacePresses && in.wasPressed(Key::Space));
     bool arrow = false;
     for (const Way& w : kWays) arrow = arrow || in.wasPressed(w.key);
     if (!shown_ && !arrow && !confirm) return;  // a touch player's frames: nothing to look at
@@ -116,7 +116,7 @@ void HudNavigation::update() {
         }
     }
 
-    if (pressed_ && !in.isHeld(Key::Enter) && !in.isHeld(Key::Space)) {
+    if (pressed_ && !in.isHeld(Key::Enter) && !(spacePresses && in.isHeld(Key::Space))) {
         letGo(true);
         // The click may have closed this screen (Resume) or left the scene.
         if (!isActiveAndEnabled()) return;
@@ -196,7 +196,9 @@ void HudNavigation::letGo(bool click) {
 }
 
 void HudNavigation::reflect(TypeBuilder<HudNavigation>& t) {
-    t.field("first", &HudNavigation::first).field("marker", &HudNavigation::marker);
+    t.field("first", &HudNavigation::first)
+        .field("marker", &HudNavigation::marker)
+        .field("spacePresses", &HudNavigation::spacePresses);
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // nearest button whose centre lies that way, centre to centre, where a pixel off the line of the
 // move counts twice a pixel along it; with none that way the focus stays where it is.
 //
-// Enter or Space pressed holds the focused button as a finger does (HudButton::hold: its
+// Enter or Space (unless `spacePresses` is off) pressed holds the focused button as a finger does (HudButton::hold: its
 // onPointerDown, such as the menu's click sound, fires at once), and letting go of the key
 // releases it with a click (onPointerUp, then onClick). Moving the focus, the button going, a
 // pointer press or the app going to the background let go of it without a click. A key press
@@ -43,6 +43,9 @@ public:
     Ref<HudButton> first;
     /// Name of the child of each button that shows the focus on it.
     std::string marker = "Focus";
+    /// Whether Space presses as Enter does. Off on a screen over live play where Space is also a
+    /// play key (the pause panel: the frozen player reads it too, and would strike on resuming).
+    bool spacePresses = true;
 
     /// The button that has the focus, or nullptr while the focus is hidden. Valid for this frame.
     HudButton* focused() const { return shown_ ? focus_.get() : nullptr; }

@@ -216,6 +216,22 @@ TEST_F(Navigation, EnterAndSpacePressTheFocusedButtonAsATapDoesOncePerPress) {
     }
 }
 
+TEST_F(Navigation, WithSpaceLeftToPlaySpaceNeitherShowsNorPresses) {
+    nav->spacePresses = false;
+    press(Key::Space);
+    EXPECT_EQ(focus(), "");
+    press(Key::Down);
+    press(Key::Space);
+    EXPECT_EQ(heard(), Heard{});
+    EXPECT_FALSE(hudButton("C").isPressed());
+    s.hold(Key::Enter);
+    s.step();
+    s.hold(Key::Space);  // Space held as Enter lifts: the press still ends with Enter
+    s.release(Key::Enter);
+    s.step();
+    EXPECT_EQ(heard(), (Heard{"C down", "C up", "C click"}));
+}
+
 TEST_F(Navigation, AKeyAndAFingerOnOneButtonShareItsHold) {
     press(Key::Down);
     s.hold(Key::Enter);
