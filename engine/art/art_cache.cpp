@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/art/art_definition.h"
+#include "engine/core/cache_files.h"
 #include "engine/core/file_write.h"
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
@@ -127,11 +127,7 @@ std::uint64_t ArtCache::key(std::string_view atlas, std::string_view definition)
     return fnv1a64(definition.data(), definition.size(), fnv1a64(head.data(), head.size()));
 }
 
-fs::path ArtCache::fileFor(std::uint64_t key) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.art", static_cast<unsigned long long>(key));
-    return folder_ / name;
-}
+fs::path ArtCache::fileFor(std::uint64_t key) const { return cacheFileFor(folder_, key, ".art"); }
 
 std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& atlasName) const {
     if (!enabled()) return std::nullopt;
@@ -269,20 +265,7 @@ bool ArtCache::store(std::uint64_t key, const BuiltAtlas& atlas) const {
 }
 
 void ArtCache::prune(const std::vector<std::uint64_t>& keep) const {
-    if (!enabled()) return;
-    std::vector<fs::path> kept;
-    for (std::uint64_t k : keep) kept.push_back(fileFor(k).filename());
-    std::vector<fs::path> stale;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path name = it->path().filename();
-        const std::string text = name.string();
-        // Only names this cache makes: 16 hex digits and ".art".
-        const bool ours = text.size() == 20 && name.extension() == ".art" &&
-                          text.find_first_not_of("0123456789abcdef") == 16;
-        if (ours && std::find(kept.begin(), kept.end(), name) == kept.end()) stale.push_back(it->path());
-    }
-    for (const fs::path& file : stale) fs::remove(file, ec);
+    if (enabled()) pruneCacheFiles(folder_, ".art", keep);
 }
 
 }  // namespace engine::art

@@ -1,7 +1,6 @@
 #include "engine/audio/clip_cache.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -10,6 +9,7 @@
 
 #include "engine/audio/ima_adpcm.h"
 #include "engine/audio/synth.h"
+#include "engine/core/cache_files.h"
 #include "engine/core/file_write.h"
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
@@ -53,10 +53,10 @@ std::uint64_t ClipCache::key(const nlohmann::json& definition) {
     return fnv1a64(text.data(), text.size());
 }
 
-fs::path ClipCache::fileFor(std::uint64_t key) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
-    return folder_ / name;
+fs::path ClipCache::fileFor(std::uint64_t key) const { return cacheFileFor(folder_, key, ".clip"); }
+
+void ClipCache::prune(const std::vector<std::uint64_t>& keep) const {
+    if (enabled()) pruneCacheFiles(folder_, ".clip", keep);
 }
 
 std::optional<AudioClip> ClipCache::load(std::uint64_t key, std::string name) const {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -45,6 +46,9 @@ public:
     /// Writes `clip` under `key` (a temporary file renamed into place, so a reader never sees half a
     /// file). Returns false, logged once, when the folder or the file cannot be written.
     bool store(std::uint64_t key, const AudioClip& clip) const;
+    /// Removes the clip files whose keys are not in `keep`: what older definitions or an older
+    /// synthesizer left behind (a game update would otherwise leave a catalogue's worth each time).
+    void prune(const std::vector<std::uint64_t>& keep) const;
 
 private:
     std::filesystem::path folder_;

@@ -95,6 +95,12 @@ void ClipLibrary::readDefinitions() {
         }
     });
     for (std::size_t i = firstError; i < errors_.size(); ++i) log::error(errors_[i].toString());
+    // Files of definitions that changed since are dead weight on a phone. Without a single
+    // definition (no sounds folder at hand) nothing says what is stale, so nothing goes.
+    std::vector<std::uint64_t> keys;
+    for (const auto& [name, e] : entries_)
+        if (e.defined) keys.push_back(e.key);
+    if (!keys.empty()) cache_.prune(keys);
 }
 
 const ClipPtr& ClipLibrary::build(const std::string& name, Entry& entry) {

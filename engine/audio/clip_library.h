@@ -6,7 +6,8 @@
 // sound_definition.h for names and format). The files are read on first use; each clip is built
 // when it is first asked for (or all at once by buildAll) and kept in memory from then on. A built
 // clip is also kept on disk (ClipCache, in the user's data folder), so the next start reads it
-// instead of rendering it again.
+// instead of rendering it again; reading the definitions removes the files of clips no longer
+// defined as they were.
 
 #include <cstddef>
 #include <filesystem>

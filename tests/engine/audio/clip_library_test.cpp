@@ -208,14 +208,22 @@ TEST_F(ClipCacheTest, TheKeyFollowsTheDefinitionNotItsLayout) {
     EXPECT_EQ(key(R"({ "gain": 1, "length": 2 })"), key(R"({"length":2,   "gain":1})"));
     EXPECT_NE(key(R"({ "gain": 1, "length": 2 })"), key(R"({ "gain": 1, "length": 2.5 })"));
 
-    // An edited definition is rendered anew, under a new file; the old file stays harmless.
+    // An edited definition is rendered anew, under a new file, and the old file goes; files the
+    // cache did not name stay.
     writeFile(dir.path() / "sounds/S.json", R"({ "sounds": { "a": { "sampleRate": 8000, "length": 0.1 } } })");
     ClipLibrary(dir.path() / "sounds", cache).find("S/a");
+    ASSERT_EQ(filesIn(cache), 1u);
+    const fs::path old = fs::directory_iterator(cache)->path();
+    writeFile(cache / "notes.txt", "kept");
+    writeFile(cache / "0123456789abcdef.art", "another cache's kind of file");
     writeFile(dir.path() / "sounds/S.json", R"({ "sounds": { "a": { "sampleRate": 8000, "length": 0.2 } } })");
     ClipLibrary edited(dir.path() / "sounds", cache);
     EXPECT_EQ(edited.find("S/a")->frameCount(), 1600u);
     EXPECT_EQ(edited.stats().rendered, 1);
-    EXPECT_EQ(filesIn(cache), 2u);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(cache / "notes.txt"));
+    EXPECT_TRUE(fs::exists(cache / "0123456789abcdef.art"));
+    EXPECT_EQ(filesIn(cache), 3u);
 }
 
 TEST_F(ClipCacheTest, AnUnwritableCacheStillGivesClipsAndWarnsOnce) {
