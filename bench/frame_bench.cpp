@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void BM_Frame(benchmark::State& state) {
     engine::EngineConfig config;
     config.contentDir = GAME_CONTENT_DIR;
     config.settingsDir = settings;
-    engine::Engine engine(config);
+    engine::Engine engine(config, engine::withEngineTypes());
     const auto n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) engine.world().createObject("Spinner").addComponent<Spinner>();
     engine.runFrame(1.0f / 60.0f);  // Start runs here, once

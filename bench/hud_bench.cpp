@@ -15,6 +15,7 @@
 #include "engine/hud/hud_rect.h"
 #include "engine/hud/hud_system.h"
 #include "engine/hud/hud_text.h"
+#include "engine/platform/engine_types.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct HudBench {
         config.contentDir = GAME_CONTENT_DIR;
         config.settingsDir = settings;
         return config;
-    }()};
+    }(), engine::withEngineTypes()};
     engine::HudSystem* hud = nullptr;
 
     explicit HudBench(int elements) {

@@ -17,6 +17,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/platform/engine_types.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
         engine::EngineConfig config;
         config.contentDir = GAME_CONTENT_DIR;
         config.settingsDir = settings_;
-        engine_ = std::make_unique<engine::Engine>(config);
+        engine_ = std::make_unique<engine::Engine>(config, engine::withEngineTypes());
         engine_->addSystem(std::make_unique<engine::PhysicsSystem>(*engine_));
 
         const int columns = (bodies + kRows - 1) / kRows;

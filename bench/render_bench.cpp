@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -29,7 +30,7 @@ void BM_RenderSprites(benchmark::State& state) {
     engine::EngineConfig config;
     config.contentDir = GAME_CONTENT_DIR;
     config.settingsDir = settings;
-    engine::Engine engine(config);
+    engine::Engine engine(config, engine::withEngineTypes());
     engine::RenderOptions options;
     options.headless = true;
     auto& render = static_cast<engine::RenderSystem&>(

@@ -9,6 +9,7 @@
 #include "engine/art/art_library.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 #include "game/register.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     config.contentDir = argv[1];
     config.settingsDir = argv[2];
     config.appName = game::kAppName;
-    engine::Engine engine(config, game::registerComponents);
+    engine::Engine engine(config, engine::withEngineTypes(game::registerComponents));
     engine::ContentErrors errors;
     const bool art = engine::loadArt(engine, errors);
     for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.toString().c_str());

@@ -1,5 +1,6 @@
+#include "engine/anim/register_anim.h"
+
 #include "engine/anim/animator.h"
-#include "engine/core/engine_types.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {

@@ -10,7 +10,6 @@
 #include "engine/art/atlas_packer.h"
 #include "engine/art/trim.h"
 #include "engine/core/engine.h"
-#include "engine/platform/settings_store.h"
 #include "engine/render/sprite_library.h"
 
 namespace engine {
@@ -168,8 +167,7 @@ int ArtLibrary::addTo(SpriteLibrary& library) const {
 }
 
 fs::path artCacheDir(const Engine& engine) {
-    const EngineConfig& c = engine.config();
-    return (c.settingsDir.empty() ? defaultUserDataDir(c.appName) : c.settingsDir) / "art-cache";
+    return engine.userDataDir() / "art-cache";
 }
 
 }  // namespace art

@@ -56,4 +56,11 @@ ContentErrors checkArt(const fs::path& contentDir) {
     return errors;
 }
 
+std::optional<std::string> checkArtSpriteName(const std::filesystem::path& contentDir, std::string_view name) {
+    const auto art = artNamesFor(contentDir);
+    if (!art || art->accepts(name)) return std::nullopt;
+    return "no sprite named '" + std::string(name) + "' (sprites come from the definitions in " +
+           (contentDir / kArtFolder).string() + ")";
+}
+
 }  // namespace engine::art

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ ArtNames readArtNames(const std::filesystem::path& contentDir, ContentErrors& er
 /// added, removed or changed since; nullptr when the folder has no art folder (its sprites then
 /// come from elsewhere, and names are not checked). Safe to call from several threads.
 std::shared_ptr<const ArtNames> artNamesFor(const std::filesystem::path& contentDir);
+
+/// The sprite name check of render (engine/render/sprite_names.h) for content with art
+/// definitions: a name they do not produce is refused, naming the folder it should come from.
+std::optional<std::string> checkArtSpriteName(const std::filesystem::path& contentDir, std::string_view name);
 
 /// Every mistake in the art definitions below `contentDir`/art: the content checker's part for art.
 ContentErrors checkArt(const std::filesystem::path& contentDir);

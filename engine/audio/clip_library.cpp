@@ -9,7 +9,6 @@
 #include "engine/content/resource_path.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/settings_store.h"
 
 namespace engine {
 
@@ -69,8 +68,7 @@ void readDefinitionFiles(const fs::path& dir, ContentErrors& errors, Use use) {
 }
 
 fs::path userCacheDir(const Engine& engine) {
-    const EngineConfig& c = engine.config();
-    const fs::path data = c.settingsDir.empty() ? defaultUserDataDir(c.appName) : c.settingsDir;
+    const fs::path data = engine.userDataDir();
     return data.empty() ? fs::path() : data / "sound-cache";
 }
 

@@ -1,5 +1,6 @@
+#include "engine/audio/register_audio.h"
+
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine_types.h"
 #include "engine/reflect/registry.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/instantiate.h"
-#include "engine/core/engine_types.h"
+#include "engine/core/user_data.h"
 #include "engine/core/log.h"
 #include "engine/reflect/field_codec.h"
 
@@ -17,12 +17,15 @@ namespace {
 constexpr int kMaxFixedSteps = 8;
 }  // namespace
 
+std::filesystem::path Engine::userDataDir() const {
+    return config_.settingsDir.empty() ? defaultUserDataDir(config_.appName) : config_.settingsDir;
+}
+
 Engine::Engine(EngineConfig config, const RegisterTypes& registerTypes)
     : config_(std::move(config)),
       random_(config_.seed),
       content_(config_.contentDir, registry_),
-      settings_(config_.settingsDir.empty() ? defaultUserDataDir(config_.appName) : config_.settingsDir) {
-    registerEngineTypes(registry_);
+      settings_(userDataDir()) {
     if (registerTypes) registerTypes(registry_);
     content_.loadProject(startupErrors_);
     world_ = std::make_unique<World>(*this);

@@ -28,7 +28,7 @@
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/settings_store.h"
+#include "engine/core/settings_store.h"
 #include "engine/reflect/registry.h"
 #include "engine/script/scheduler.h"
 
@@ -41,12 +41,13 @@ struct EngineConfig {
     std::uint64_t seed = 1;             ///< Seed of the random source.
 };
 
-/// Registers component types; the engine calls it once with its own types already in.
+/// Registers component types; the engine calls it once, before it reads the project. The engine
+/// itself knows no component type: engine/platform/engine_types.h adds its own subsystems' types.
 using RegisterTypes = std::function<void(TypeRegistry&)>;
 
 class Engine {
 public:
-    /// Reads the project file and registers the engine's and then `registerTypes`' components.
+    /// Registers `registerTypes`' components, then reads the project file.
     /// Problems with the project file are in startupErrors().
     Engine(EngineConfig config, const RegisterTypes& registerTypes = {});
     ~Engine();
@@ -66,6 +67,9 @@ public:
     const ProjectSettings& project() const { return content_.project(); }
     const ContentErrors& startupErrors() const { return startupErrors_; }
     const EngineConfig& config() const { return config_; }
+    /// The folder of the player's files: the settings store and the art and sound caches
+    /// (config().settingsDir, or the user's data folder for the app when that is empty).
+    std::filesystem::path userDataDir() const;
     /// The window or offscreen surface; the render system keeps it current.
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }

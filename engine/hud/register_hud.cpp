@@ -1,4 +1,5 @@
-#include "engine/core/engine_types.h"
+#include "engine/hud/register_hud.h"
+
 #include "engine/hud/canvas.h"
 #include "engine/hud/hud_button.h"
 #include "engine/hud/hud_image.h"

@@ -1,4 +1,5 @@
-#include "engine/core/engine_types.h"
+#include "engine/physics/register_physics.h"
+
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/collider.h"

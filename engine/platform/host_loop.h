@@ -37,11 +37,4 @@ int runHostLoop(Engine& engine, HostLoop loop);
 /// so there a Quit button would only stop the game and leave its last frame standing.
 bool hostCanQuit();
 
-/// Makes the regular files directly inside `folder` outlive the process (subfolders are left out:
-/// they hold caches). Natively a written and synced file is on disk already, so this does nothing.
-/// In a browser the file system lives in memory: the files are copied to IndexedDB, where the page
-/// finds them at its next start; the copy finishes after the call returns, and a later call's copy
-/// supersedes it.
-void persistFolder(const std::filesystem::path& folder);
-
 }  // namespace engine

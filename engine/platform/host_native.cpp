@@ -21,6 +21,4 @@ int runHostLoop(Engine&, HostLoop loop) {
 
 bool hostCanQuit() { return true; }
 
-void persistFolder(const std::filesystem::path&) {}
-
 }  // namespace engine

@@ -116,11 +116,6 @@ int runHostLoop(Engine& engine, HostLoop loop) {
 
 bool hostCanQuit() { return false; }
 
-void persistFolder(const std::filesystem::path& folder) {
-    const std::string path = folder.string();
-    MAIN_THREAD_EM_ASM({ if (typeof duskglyphPersist === 'function') duskglyphPersist(UTF8ToString($0)); }, path.c_str());
-}
-
 }  // namespace engine
 
 using engine::host;

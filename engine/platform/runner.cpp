@@ -8,15 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/clip_library.h"
-#include "engine/audio/wav_file.h"
 #include "engine/art/art_library.h"
 #include "engine/art/contact_sheet.h"
-#include "engine/platform/content_check.h"
+#include "engine/audio/clip_library.h"
+#include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
+#include "engine/platform/content_check.h"
+#include "engine/platform/engine_types.h"
 #include "engine/platform/host_loop.h"
 #include "engine/platform/input_recorder.h"
-#include "engine/platform/platform_hooks.h"
+#include "engine/core/platform_hooks.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/platform/replay_checks.h"
 #include "engine/platform/replay_file.h"
@@ -102,7 +103,7 @@ int exportOnly(Engine& engine, const RunOptions& o, const GameSetup& setup) {
 // the frames later from the page, after runGame's stack is gone.
 struct Session {
     Session(const RunOptions& o, const EngineConfig& config, const RegisterTypes& types)
-        : options(o), engine(config, types) {}
+        : options(o), engine(config, withEngineTypes(types)) {}
     RunOptions options;
     Engine engine;
     ReplayChecks* checks = nullptr;

@@ -1,4 +1,5 @@
-#include "engine/core/engine_types.h"
+#include "engine/render/register_render.h"
+
 #include "engine/reflect/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"

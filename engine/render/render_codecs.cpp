@@ -1,11 +1,10 @@
 #include "engine/render/render_codecs.h"
 
-#include "engine/art/art_definition.h"
-#include "engine/art/art_names.h"
 #include "engine/content/project_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/sprite_names.h"
 
 namespace engine {
 
@@ -15,12 +14,10 @@ FieldSetter<SpritePtr> FieldCodec<SpritePtr>::compile(const nlohmann::json& j, C
     if (!codec::decode(j, name, ctx)) return {};
     // Where the content has art definitions, they are where every sprite comes from, so a name
     // they do not produce is a mistake in the file rather than a sprite that may turn up later.
-    if (const auto root = ctx.contentRoot(); !root.empty())
-        if (const auto art = art::artNamesFor(root); art && !art->accepts(name)) {
-            ctx.error("no sprite named '" + name + "' (sprites come from the definitions in " +
-                      (root / art::kArtFolder).string() + ")");
-            return {};
-        }
+    if (auto message = checkSpriteName(ctx.contentRoot(), name)) {
+        ctx.error(std::move(*message));
+        return {};
+    }
     return [name](SpritePtr& out, const InstanceContext& inst, int) {
         if (inst.objects.empty()) return;
         out = inst.objects.front()->engine().service<SpriteLibrary>().find(name);

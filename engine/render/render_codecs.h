@@ -11,8 +11,8 @@
 namespace engine {
 
 /// A sprite by its library name ("player/idle_0"), or null. Resolved when the object is built;
-/// a name the library does not hold leaves the field empty and is logged once. When the content
-/// folder has art definitions (engine/art), a name they do not produce is an error of the file.
+/// a name the library does not hold leaves the field empty and is logged once. A name that the
+/// installed sprite name check rejects (engine/render/sprite_names.h) is an error of the file.
 template <>
 struct FieldCodec<SpritePtr> {
     static std::string typeName() { return "sprite"; }

@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/tracked_set.h"
-#include "engine/platform/platform_hooks.h"
+#include "engine/core/platform_hooks.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_textures.h"
 #include "engine/render/particle_system.h"

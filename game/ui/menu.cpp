@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/host_loop.h"
-#include "engine/platform/settings_store.h"
+#include "engine/core/settings_store.h"
 #include "game/audio/audio_manager.h"
 #include "game/ui/transition_controller.h"
 #include "game/ui/ui_manager.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_library.h"
@@ -60,7 +61,7 @@ TEST(Showcase, WorldSpritesHudAndTextShareOneFrame) {
     EngineConfig config;
     config.contentDir = TEST_FIXTURES_DIR "/showcase";
     config.settingsDir = dir.path();
-    Engine engine(config);
+    Engine engine(config, withEngineTypes());
     RunOptions options;
     options.headless = true;
     addPlatformSystems(engine, options);

@@ -5,7 +5,7 @@
 
 #include "engine/platform/content_check.h"
 #include "engine/content/content_library.h"
-#include "engine/core/engine_types.h"
+#include "engine/platform/engine_types.h"
 #include "engine/reflect/registry.h"
 #include "game/register.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/art/art_library.h"
+#include "engine/platform/engine_types.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/reflect/type_info.h"
 #include "game/register.h"
@@ -37,10 +38,10 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
     config.seed = options_.seed;
     const bool gameComponents = options_.gameComponents;
     const engine::RegisterTypes extra = options_.extraComponents;
-    engine_ = std::make_unique<engine::Engine>(config, [&](engine::TypeRegistry& r) {
+    engine_ = std::make_unique<engine::Engine>(config, engine::withEngineTypes([&](engine::TypeRegistry& r) {
         if (gameComponents) game::registerComponents(r);
         if (extra) extra(r);
-    });
+    }));
     for (const auto& e : engine_->startupErrors()) ADD_FAILURE() << e.toString();
     input_ = static_cast<HarnessInput*>(&engine_->addSystem(std::make_unique<HarnessInput>()));
     if (options_.platformSystems) {

@@ -14,7 +14,7 @@
 #include "engine/art/art_names.h"
 #include "engine/art/contact_sheet.h"
 #include "engine/content/content_library.h"
-#include "engine/core/engine_types.h"
+#include "engine/platform/engine_types.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/content_check.h"
 #include "engine/reflect/registry.h"

@@ -12,6 +12,7 @@
 
 #include "engine/art/art_library.h"
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 #include "engine/render/sprite_library.h"
 #include "tests/engine/art/art_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -158,7 +159,7 @@ TEST(ArtLibrary, LoadArtPutsEverySpriteInTheEnginesLibrary) {
     EngineConfig config;
     config.contentDir = art_test::kFixture;
     config.settingsDir = settings.path();
-    Engine engine(config);
+    Engine engine(config, withEngineTypes());
     ContentErrors errors;
     ASSERT_TRUE(loadArt(engine, errors)) << toString(errors);
     const SpriteLibrary& sprites = engine.service<SpriteLibrary>();

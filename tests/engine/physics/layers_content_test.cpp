@@ -10,7 +10,7 @@
 
 #include "engine/content/content_library.h"
 #include "engine/content/project_settings.h"
-#include "engine/core/engine_types.h"
+#include "engine/platform/engine_types.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/polygon_collider2d.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/platform/runner.h"
@@ -130,7 +131,7 @@ protected:
         config.contentDir = TEST_FIXTURES_DIR "/platform";
         config.settingsDir = settings.path();
         config.seed = 7;
-        Engine engine(config, registerWalker);
+        Engine engine(config, withEngineTypes(registerWalker));
         engine.addSystem(std::make_unique<ScriptedPlayer>());
         auto& recorder = static_cast<InputRecorder&>(
             engine.addSystem(std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt})));
@@ -311,7 +312,7 @@ TEST(PlatformSystems, OnlyWindowedRunsReadLiveDevices) {
         EngineConfig config;
         config.contentDir = TEST_FIXTURES_DIR "/platform";
         config.settingsDir = settings.path();
-        Engine engine(config, registerWalker);
+        Engine engine(config, withEngineTypes(registerWalker));
         RunOptions options;
         options.headless = headless;
         addPlatformSystems(engine, options);

@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/platform/settings_store.h"
+#include "engine/core/settings_store.h"
 #include "engine/hud/hud_layout.h"
 #include "engine/hud/hud_text.h"
 #include "engine/physics/rigidbody2d.h"

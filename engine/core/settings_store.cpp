@@ -1,4 +1,4 @@
-#include "engine/platform/settings_store.h"
+#include "engine/core/settings_store.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/platform/host_loop.h"
+#include "engine/core/user_data.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -462,42 +461,6 @@ bool SettingsStore::save() {
     // In a browser the files above are only in memory until the host copies them out.
     persistFolder(folder_);
     return true;
-}
-
-std::filesystem::path defaultUserDataDir(std::string_view app) {
-    try {
-        const auto absoluteEnv = [](const char* name) -> fs::path {
-            const char* v = std::getenv(name);
-            // Relative values are invalid by the XDG rules and would land wherever the game was started.
-            if (!v || !*v || v[0] != '/') return {};
-            return fs::path(v);
-        };
-        fs::path home = absoluteEnv("HOME");
-        if (home.empty()) {
-            // Services and some sandboxes run without $HOME; the password database still knows it.
-            std::array<char, 4096> buf{};
-            passwd pw{};
-            passwd* found = nullptr;
-            if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-                found->pw_dir[0] == '/')
-                home = found->pw_dir;
-        }
-        fs::path base;
-#if defined(__APPLE__)
-        if (!home.empty()) base = home / "Library" / "Application Support";
-#else
-        base = absoluteEnv("XDG_DATA_HOME");
-        if (base.empty() && !home.empty()) base = home / ".local" / "share";
-#endif
-        if (base.empty()) {
-            std::error_code ec;
-            base = fs::temp_directory_path(ec);
-            if (ec) base = "/tmp";
-        }
-        return base / fs::path(std::string(app));
-    } catch (...) {
-        return {};
-    }
 }
 
 }  // namespace engine

@@ -90,9 +90,4 @@ private:
     std::optional<SaveStep> crashPoint_;
 };
 
-/// The per-user data folder for the app on this platform ($XDG_DATA_HOME/<app> or ~/.local/share/<app>;
-/// ~/Library/Application Support/<app> on macOS). `app` is a single folder name. Never throws;
-/// falls back to the temporary folder when no home folder is known.
-std::filesystem::path defaultUserDataDir(std::string_view app);
-
 }  // namespace engine

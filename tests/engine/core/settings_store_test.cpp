@@ -1,4 +1,5 @@
-#include "engine/platform/settings_store.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/user_data.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
