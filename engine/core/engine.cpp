@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/instantiate.h"
+#include "engine/core/hash.h"
 #include "engine/core/user_data.h"
 #include "engine/core/log.h"
 #include "engine/reflect/field_codec.h"
@@ -203,12 +204,7 @@ nlohmann::json Engine::dumpState() const {
 
 std::uint64_t Engine::stateHash() const {
     const std::string text = dumpState().dump();
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    return fnv1a64(text.data(), text.size());
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// FNV-1a 64: the checksum and key hash of the on-disk caches. Not for security; only to notice a
-// damaged file and to tell definitions apart.
+// FNV-1a 64: the checksum and key hash of the on-disk caches and the world's state hash. Not for
+// security; only to notice a damaged file, to tell definitions apart and to compare two runs.
 
 #include <cstddef>
 #include <cstdint>

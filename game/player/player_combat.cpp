@@ -66,16 +66,26 @@ void PlayerCombat::special_attack() {
 }
 
 Sequence PlayerCombat::simpleAttackEvent() {
+    return comboSteps({0, simpleAttackClicked, simpleAttacked, simpleAttackEventStarted, simpleAttackAmount, false, true});
+}
+
+Sequence PlayerCombat::specialAttackEvent() {
+    return comboSteps(
+        {1, specialAttackClicked, specialAttacked, specialAttackEventStarted, specialAttackAmount, true, false});
+}
+
+Sequence PlayerCombat::comboSteps(Combo c) {
     _rb->setVelocity({0.0f, 0.0f});
     _pm->canMove = false;
     _pm->canJump = false;
-    simpleAttackClicked = 0;
-    _a->setTrigger(stepTrigger(0, 0));
+    c.clicked = 0;
+    _a->setTrigger(stepTrigger(c.index, 0));
     float timer = 0.0f;
     float window = kFirstWindow;
     for (;;) {
-        if (simpleAttacked) {
-            if (_pm->pressed && staminaSuffices()) {
+        if (c.standsStill) _rb->setVelocity({0.0f, 0.0f});  // every pass, not only at the start
+        if (c.queued) {
+            if (c.mayBecomeDash && _pm->pressed && staminaSuffices()) {
                 // The queued click becomes a dash attack's animation; the stamina is not spent
                 // here and the click stays queued.
                 _pm->canMove = false;
@@ -83,45 +93,19 @@ Sequence PlayerCombat::simpleAttackEvent() {
                 _a->setTrigger("Attack_20");
                 break;
             }
-            simpleAttacked = false;
+            c.queued = false;
             timer = 0.0f;
-            ++simpleAttackClicked;
+            ++c.clicked;
             window += _a->currentStateLength() - kStepOverlap;
-            _a->setTrigger(stepTrigger(0, simpleAttackClicked));
+            _a->setTrigger(stepTrigger(c.index, c.clicked));
         }
         timer += time().deltaTime();
         co_await engine::nextFrame();
         if (timer >= window) break;
     }
-    resetSteps(0, simpleAttackAmount);
-    simpleAttackClicked = 0;
-    simpleAttackEventStarted = false;
-}
-
-Sequence PlayerCombat::specialAttackEvent() {
-    _rb->setVelocity({0.0f, 0.0f});
-    _pm->canMove = false;
-    _pm->canJump = false;
-    specialAttackClicked = 0;
-    _a->setTrigger(stepTrigger(1, 0));
-    float timer = 0.0f;
-    float window = kFirstWindow;
-    for (;;) {
-        _rb->setVelocity({0.0f, 0.0f});  // every pass: the special combo stands still
-        if (specialAttacked) {
-            specialAttacked = false;
-            timer = 0.0f;
-            ++specialAttackClicked;
-            window += _a->currentStateLength() - kStepOverlap;
-            _a->setTrigger(stepTrigger(1, specialAttackClicked));
-        }
-        timer += time().deltaTime();
-        co_await engine::nextFrame();
-        if (timer >= window) break;
-    }
-    resetSteps(1, specialAttackAmount);
-    specialAttackClicked = 0;
-    specialAttackEventStarted = false;
+    resetSteps(c.index, c.amount);
+    c.clicked = 0;
+    c.running = false;
 }
 
 Sequence PlayerCombat::startGliding() {

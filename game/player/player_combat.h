@@ -55,6 +55,19 @@ public:
     static void reflect(engine::TypeBuilder<PlayerCombat>& t);
 
 private:
+    /// One combo's state, by reference into the fields above, and how its steps behave.
+    struct Combo {
+        int index;           ///< 0: the simple combo, 1: the special one (its triggers' digit).
+        int& clicked;        ///< The step playing.
+        bool& queued;        ///< A click waits for the next step.
+        bool& running;       ///< Cleared when the combo ends.
+        int amount;          ///< Steps of the combo.
+        bool standsStill;    ///< The body is stopped on every frame of the combo.
+        bool mayBecomeDash;  ///< A queued click with a direction held turns into the dash attack.
+    };
+    /// Plays a combo: its first step at once, each queued click as the next step while the window
+    /// lasts (every step adds its length), then clears its triggers and its state.
+    engine::Sequence comboSteps(Combo combo);
     /// The scene's stamina bar holds more than one skill's cost.
     bool staminaSuffices() const;
     /// Clears the step triggers "Attack_<combo>0" .. below `amount`.

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "game/audio/audio_manager.h"
-#include "game/player/player_cant_attack.h"
+#include "game/game_statics.h"
 #include "tests/game/ui/world_fixture.h"
 
 namespace fight_fixture {
@@ -20,10 +20,7 @@ testing_support::Scenario::Options options() {
     return o;
 }
 
-void resetStatics() {
-    world_fixture::resetStatics();
-    game::PlayerCantAttack::instance = false;
-}
+void resetStatics() { game::resetStatics(); }
 
 }  // namespace
 

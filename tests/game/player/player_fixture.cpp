@@ -7,11 +7,8 @@
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics_system.h"
-#include "game/audio/audio_manager.h"
+#include "game/game_statics.h"
 #include "game/player/player_cant_attack.h"
-#include "game/rewind/rewind_controller.h"
-#include "game/ui/transition_controller.h"
-#include "game/ui/ui_manager.h"
 
 namespace player_fixture {
 
@@ -40,14 +37,7 @@ testing_support::Scenario::Options options() {
     return o;
 }
 
-void resetStatics() {
-    game::UIManager::IsPaused = false;
-    game::RewindController::_isRewind = false;
-    game::RewindController::_instance.reset();
-    game::TransitionController::Instance.reset();
-    game::AudioManager::AM.reset();
-    game::PlayerCantAttack::instance = false;
-}
+void resetStatics() { game::resetStatics(); }
 
 void PlayerLevel::SetUp() {
     resetStatics();

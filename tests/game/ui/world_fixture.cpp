@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/audio/audio_manager.h"
-#include "game/rewind/rewind_controller.h"
+#include "game/game_statics.h"
 #include "game/scenes/boss_place.h"
-#include "game/ui/transition_controller.h"
-#include "game/ui/ui_manager.h"
 
 namespace world_fixture {
 
@@ -39,13 +36,7 @@ testing_support::Scenario::Options options(float dt) {
     return o;
 }
 
-void resetStatics() {
-    game::UIManager::IsPaused = false;
-    game::RewindController::_isRewind = false;
-    game::RewindController::_instance.reset();
-    game::TransitionController::Instance.reset();
-    game::AudioManager::AM.reset();
-}
+void resetStatics() { game::resetStatics(); }
 
 engine::ClipPtr clip(std::string name, double seconds) {
     const auto frames = static_cast<std::size_t>(seconds * 1000.0 + 0.5);
