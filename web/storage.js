@@ -1,6 +1,6 @@
 // Runs inside the game's script, before it starts. The game's file system lives in memory, so the
 // settings folder's files are kept in IndexedDB: restored here before main() reads them, and
-// copied back by duskglyphPersist(folder) after every save (the engine calls it; see
+// copied back by hostPersist(folder) after every save (the engine calls it; see
 // engine/platform/host_web.cpp). Only the folder's own files are kept: its subfolders hold the
 // art and sound caches, which ship with the page.
 
@@ -75,7 +75,7 @@ var duskglyphStorage = {
   }
 };
 
-function duskglyphPersist(folder) { duskglyphStorage.persist(folder); }
+function hostPersist(folder) { duskglyphStorage.persist(folder); }
 
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];

@@ -72,6 +72,15 @@ bool ProjectSettings::load(const std::filesystem::path& file, ProjectSettings& o
         return false;
     }
     bool ok = true;
+    if (out.raw.contains("title")) {
+        const auto& title = out.raw["title"];
+        if (title.is_string() && !title.get<std::string>().empty()) {
+            out.title = title.get<std::string>();
+        } else {
+            errors.push_back({name, "/title", "expected a non-empty name"});
+            ok = false;
+        }
+    }
     out.scenes.clear();
     ok = readNames(out.raw, "scenes", out.scenes, name, errors) && ok;
     ok = readNames(out.raw, "tags", out.tags, name, errors) && ok;

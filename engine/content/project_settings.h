@@ -15,6 +15,8 @@
 namespace engine {
 
 struct ProjectSettings {
+    /// The game's name as players see it: the window's title, the browser host's log lines.
+    std::string title = "game";
     /// Scene names in build order; a scene's build index is its position here.
     std::vector<std::string> scenes;
     /// Known tags; "Untagged" is always among them.

@@ -1,6 +1,6 @@
 // The browser host. The page's animation frames drive the engine's one-frame loop; page events
 // (tab hidden, page closed) pause it; saved files are copied to IndexedDB by web/storage.js,
-// which the build adds to the page's script. The exported duskglyph_* functions let the page, and
+// which the build adds to the page's script. The exported host_* functions let the page, and
 // the browser test, read what the game is doing without reaching into its memory.
 
 #include <emscripten.h>
@@ -29,7 +29,7 @@ struct WebHost {
     HostLoop loop;
     bool finished = false;
     std::uint64_t frames = 0;
-    std::vector<double> frameMs;  // what each frame cost, for duskglyph_frame_stats
+    std::vector<double> frameMs;  // what each frame cost, for host_frame_stats
     std::string reply;            // the last query's answer; valid until the next query
 };
 
@@ -46,7 +46,7 @@ EM_JS(int, jsSafeInset, (int edge), {
 });
 
 EM_JS(void, jsWatchPage, (), {
-    var report = function(hidden) { _duskglyph_page_hidden(hidden ? 1 : 0); };
+    var report = function(hidden) { _host_page_hidden(hidden ? 1 : 0); };
     document.addEventListener('visibilitychange', function() { report(document.hidden); });
     window.addEventListener('pagehide', function() { report(true); });
     window.addEventListener('pageshow', function() { report(document.hidden); });
@@ -61,15 +61,15 @@ EM_JS(void, jsWatchPage, (), {
     ['touchend', 'pointerup', 'keydown', 'click'].forEach(function(type) { document.addEventListener(type, resume, true); });
 });
 
-EM_JS(void, jsFirstFrame, (), {
+EM_JS(void, jsFirstFrame, (const char* title), {
     Module['firstFrameMs'] = performance.now();
-    console.log('duskglyph: first frame ' + performance.now().toFixed(1) + ' ms after the page started');
+    console.log(UTF8ToString(title) + ': first frame ' + performance.now().toFixed(1) + ' ms after the page started');
     if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
 
-EM_JS(void, jsFinished, (int code), {
+EM_JS(void, jsFinished, (const char* title, int code), {
     Module['exitCode'] = code;
-    console.log('duskglyph: finished with exit code ' + code);
+    console.log(UTF8ToString(title) + ': finished with exit code ' + code);
 });
 
 void updateSafeInset(Engine& engine) {
@@ -87,12 +87,14 @@ void step() {
     const bool more = h.loop.frame();
     if (more) {
         h.frameMs.push_back(emscripten_get_now() - begin);
-        if (++h.frames == 1) jsFirstFrame();
+        if (++h.frames == 1) jsFirstFrame(h.engine->project().title.c_str());
         return;
     }
     h.finished = true;
     emscripten_cancel_main_loop();
-    jsFinished(h.loop.finish ? h.loop.finish() : 0);
+    const std::string title = h.engine->project().title;  // read before finish, which may end the engine
+    const int code = h.loop.finish ? h.loop.finish() : 0;
+    jsFinished(title.c_str(), code);
 }
 
 const char* answer(const nlohmann::json& j) {
@@ -124,14 +126,14 @@ extern "C" {
 
 /// Called by the page when the tab is hidden or shown (or the page is left): the same pause a
 /// desktop window's lost focus gives, which also saves the settings.
-EMSCRIPTEN_KEEPALIVE void duskglyph_page_hidden(int hidden) {
+EMSCRIPTEN_KEEPALIVE void host_page_hidden(int hidden) {
     if (host().engine && !host().finished) host().engine->setApplicationPaused(hidden != 0);
 }
 
 /// The running game as JSON: {"scene", "frame", "paused", "found", "x", "y"} where x and y are the
 /// world position (units, y up) of the first active object tagged `tag`. The text lives until the
-/// next duskglyph_* query.
-EMSCRIPTEN_KEEPALIVE const char* duskglyph_state(const char* tag) {
+/// next host_* query.
+EMSCRIPTEN_KEEPALIVE const char* host_state(const char* tag) {
     nlohmann::json j;
     engine::Engine* e = host().engine;
     j["running"] = e && !host().finished;
@@ -150,8 +152,8 @@ EMSCRIPTEN_KEEPALIVE const char* duskglyph_state(const char* tag) {
 }
 
 /// Where the active HUD object named `name` is, as JSON {"found", "x", "y", "w", "h"} in canvas
-/// pixels with the origin at the top left. The text lives until the next duskglyph_* query.
-EMSCRIPTEN_KEEPALIVE const char* duskglyph_hud_rect(const char* name) {
+/// pixels with the origin at the top left. The text lives until the next host_* query.
+EMSCRIPTEN_KEEPALIVE const char* host_hud_rect(const char* name) {
     nlohmann::json j;
     engine::Engine* e = host().engine;
     const engine::GameObject* o = e && name ? e->world().find(name) : nullptr;
@@ -168,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE const char* duskglyph_hud_rect(const char* name) {
 
 /// What the frames so far cost in the browser, as JSON {"frames", "median", "p99", "max"} in
 /// milliseconds (the engine's work per frame, not the time between animation frames).
-EMSCRIPTEN_KEEPALIVE const char* duskglyph_frame_stats() {
+EMSCRIPTEN_KEEPALIVE const char* host_frame_stats() {
     std::vector<double> ms = host().frameMs;
     nlohmann::json j;
     j["frames"] = ms.size();

@@ -95,7 +95,8 @@ bool RenderSystem::open(bool headless) {
         if (h > w) std::swap(w, h);  // the game is landscape only
         flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const std::string& title = options_.title.empty() ? engine_.project().title : options_.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         log::error(std::string("cannot open the window: ") + SDL_GetError());
         close();

@@ -44,7 +44,8 @@ struct RenderOptions {
     /// Window size in pixels at start; a headless run keeps it (it is the screenshot's size).
     int width = 1280;
     int height = 720;
-    std::string title = "Duskglyph";
+    /// The window's title; empty: the project's title (project.json "title").
+    std::string title;
     SafeAreaInset safeInset;
 };
 
