@@ -14,7 +14,11 @@ void HudButton::hold() {
 void HudButton::release(bool click) {
     if (holders_ == 0) return;
     if (--holders_ == 0 && !onPointerUp.empty()) onPointerUp.invoke();
-    if (click && !onClick.empty()) onClick.invoke();
+    if (click) this->click();
+}
+
+void HudButton::click() {
+    if (!onClick.empty()) onClick.invoke();
 }
 
 void HudButton::reflect(TypeBuilder<HudButton>& t) {

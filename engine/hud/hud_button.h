@@ -35,6 +35,9 @@ public:
     /// on the button, not slid off, let go or cancelled), also while other holds remain. Without a
     /// hold it does nothing.
     void release(bool click);
+    /// Fires onClick and leaves the holds as they are: a tap that began and ended within one frame
+    /// clicks at its lift, and its hold lasts until the next frame (HudSystem).
+    void click();
     /// The hit area around `rect` (screen pixels) at `scale` screen pixels per reference pixel
     /// along x and y (HudPlacement::axisScale), so that the padding of a scaled button grows with it.
     Rect hitArea(const Rect& rect, Vec2 scale) const;

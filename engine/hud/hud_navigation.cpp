@@ -25,6 +25,12 @@ constexpr float kMinStep = 0.5f;
 /// straight ahead wins over a nearer one off to the side unless that one is much nearer.
 constexpr float kAcrossWeight = 2.0f;
 
+const Way* wayOf(Key key) {
+    for (const Way& w : kWays)
+        if (w.key == key) return &w;
+    return nullptr;
+}
+
 Vec2 centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 void collectButtons(GameObject& object, std::vector<HudButton*>& out, bool activeOnly) {
@@ -94,14 +100,15 @@ const HudNavigation::Target* HudNavigation::startingTarget(const std::vector<Tar
     return top;
 }
 
+bool HudNavigation::confirms(Key key) const { return key == Key::Enter || (spacePresses && key == Key::Space); }
+
 void HudNavigation::update() {
     const Input& in = input();
     for (const PointerEvent& e : in.pointerEvents())
         if (e.kind == PointerEvent::Kind::Down) hide();
-    const bool confirm = in.wasPressed(Key::Enter) || (spacePresses && in.wasPressed(Key::Space));
-    bool arrow = false;
-    for (const Way& w : kWays) arrow = arrow || in.wasPressed(w.key);
-    if (!shown_ && !arrow && !confirm) return;  // a touch player's frames: nothing to look at
+    bool asked = false;  // an arrow or a confirming key was pressed in this frame
+    for (Key k : in.keyPresses()) asked = asked || confirms(k) || wayOf(k);
+    if (!shown_ && !asked) return;  // a touch player's frames: nothing to look at
 
     const std::vector<Target> all = targets();
     if (shown_) {
@@ -122,15 +129,27 @@ void HudNavigation::update() {
         if (!isActiveAndEnabled()) return;
     }
 
-    if (!shown_) {
-        // A key shows where the focus is before it does anything, so nothing is pressed blind.
-        if (arrow || confirm)
+    // In the order they came, so that Down then Enter within one frame presses the button below.
+    for (Key k : in.keyPresses()) {
+        const Way* way = wayOf(k);
+        if (!way && !confirms(k)) continue;
+        if (!shown_) {
+            // The first arrow only shows where the focus is; Enter presses the button it shows on,
+            // as the title screen's first key is meant to start the game.
             if (const Target* t = startingTarget(all)) focusOn(*t);
-        return;
+            if (!shown_ || way) continue;
+        } else if (way) {
+            move(way->direction, all);
+            continue;
+        }
+        if (pressed_) {
+            if (k != pressedBy_) continue;  // a second key on the held button adds nothing
+            // Let go and pressed again within one frame: two presses, two clicks.
+            letGo(true);
+            if (!isActiveAndEnabled()) return;
+        }
+        press(k);
     }
-    for (const Way& w : kWays)
-        if (in.wasPressed(w.key)) move(w.direction, all);
-    if (confirm && !pressed_) press();
 }
 
 void HudNavigation::move(Vec2 way, const std::vector<Target>& targets) {
@@ -179,13 +198,14 @@ void HudNavigation::showMarker(HudButton* button, bool shown) {
     mark->gameObject().setActive(shown);
 }
 
-void HudNavigation::press() {
+void HudNavigation::press(Key key) {
     HudButton* b = focus_.get();
     if (!b) return;
     // Where a finger on the button would be stopped (the transition's cover over the menu while it
     // loads a level), the key is stopped too: it must not start a second load.
     if (const HudSystem* hud = engine().findSystem<HudSystem>(); hud && hud->buttonAt(centre(focusRect_)) != b) return;
     pressed_ = b;
+    pressedBy_ = key;
     b->hold();
 }
 

@@ -8,24 +8,29 @@
 // nearest button whose centre lies that way, centre to centre, where a pixel off the line of the
 // move counts twice a pixel along it; with none that way the focus stays where it is.
 //
-// Enter or Space (unless `spacePresses` is off) pressed holds the focused button as a finger does (HudButton::hold: its
-// onPointerDown, such as the menu's click sound, fires at once), and letting go of the key
-// releases it with a click (onPointerUp, then onClick). Moving the focus, the button going, a
-// pointer press or the app going to the background let go of it without a click. A key press
-// reaches the button only where a finger on its middle would (HudSystem::buttonAt), so a cover
-// or a pointer-blocking image over it stops both alike.
+// Enter or Space (unless `spacePresses` is off) pressed holds the focused button as a finger does
+// (HudButton::hold: its onPointerDown, such as the menu's click sound, fires at once), and letting
+// go of the key releases it with a click (onPointerUp, then onClick); a tap shorter than a frame
+// is held for that frame and clicks in the next, and one let go and pressed again within a frame
+// clicks twice. Moving the focus, the button going, a pointer press or the app going to the
+// background let go of it without a click. A key press reaches the button only where a finger on
+// its middle would (HudSystem::buttonAt), so a cover or a pointer-blocking image over it stops
+// both alike. The frame's presses act in the order they came (Input::keyPresses): Down then
+// Enter within one frame moves the focus, then presses the button it moved to.
 //
-// The focus is hidden until a navigation key is pressed (that first press only shows it) and a
-// pointer press hides it again, so that a touch player never sees it. It shows as the focused
-// button's child named `marker` made active; content keeps those children inactive. When the
-// focused button goes (hidden, switched off, destroyed) the focus moves to the nearest button
-// left. Switching this component or its object off forgets the focus: the next time it starts
-// again from `first`.
+// The focus is hidden until a navigation key is pressed, and a pointer press hides it again, so
+// that a touch player never sees it. The first arrow only shows it; Enter (or Space) shows it and
+// presses at once the button it shows on (the default: `first`), so that the title screen starts
+// a game with one key. It shows as the focused button's child named `marker` made active;
+// content keeps those children inactive. When the focused button goes (hidden, switched off,
+// destroyed) the focus moves to the nearest button left. Switching this component or its object
+// off forgets the focus: the next time it starts again from `first`.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/hud/hud_button.h"
@@ -76,13 +81,17 @@ private:
     void focusOn(const Target& target);
     void hide();
     void showMarker(HudButton* button, bool shown);
-    void press();
+    /// Holds the focused button for `key`, unless something lies over it.
+    void press(Key key);
+    /// Enter, or Space where it presses.
+    bool confirms(Key key) const;
     void letGo(bool click);
 
     Ref<HudButton> focus_;  ///< Kept while hidden, so that the focus comes back where it was.
     Rect focusRect_;        ///< Where the focus was last seen, to hand it on when its button goes.
     bool shown_ = false;
     Ref<HudButton> pressed_;  ///< The button Enter or Space holds, if any.
+    Key pressedBy_ = Key::Enter;  ///< The key that holds pressed_.
 };
 
 }  // namespace engine

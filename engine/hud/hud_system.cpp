@@ -28,6 +28,11 @@ void HudSystem::joinRenderer() {
 
 void HudSystem::input(Engine& engine) {
     joinRenderer();
+    // Taps of the last frame end now: their buttons were down for one whole frame.
+    std::vector<Press> due;
+    due.swap(lifts_);
+    for (Press& p : due) letGo(p);
+    for (auto& [id, p] : pointers_) p.thisFrame = false;
     releaseUnusable();
     for (const PointerEvent& e : engine.input().pointerEvents()) {
         switch (e.kind) {
@@ -43,6 +48,8 @@ void HudSystem::applicationPaused(Engine&, bool paused) {
     if (!paused) return;
     for (auto& [id, p] : pointers_) letGo(p);
     pointers_.clear();
+    for (Press& p : lifts_) letGo(p);
+    lifts_.clear();
 }
 
 bool HudSystem::usable(const HudButton& button) const { return button.isActiveAndEnabled() && button.interactable; }
@@ -69,6 +76,7 @@ void HudSystem::press(int pointer, Vec2 position) {
         pointers_.erase(it);
     }
     Press& p = pointers_[pointer];
+    p.thisFrame = true;
     HudButton* b = buttonAt(position);
     if (!b || !b->interactable) return;
     p.button = b;
@@ -89,8 +97,17 @@ void HudSystem::lift(int pointer, Vec2 position, bool cancelled) {
     Press p = it->second;
     pointers_.erase(it);
     if (!p.holding) return;
-    const HudButton* b = p.button.get();
-    letGo(p, b && !cancelled && usable(*b) && inHitArea(*b, position));
+    HudButton* b = p.button.get();
+    const bool click = b && !cancelled && usable(*b) && inHitArea(*b, position);
+    if (p.thisFrame && !cancelled) {
+        // Down and up between two frames: the click is the lift's, at once, but the button stays
+        // down for this frame, so that what reads it in Update (the d-pad) sees the tap too; the
+        // hold ends at the next frame's input.
+        lifts_.push_back(p);
+        if (click) b->click();
+        return;
+    }
+    letGo(p, click);
 }
 
 bool HudSystem::inHitArea(const HudButton& button, Vec2 position) const {

@@ -15,6 +15,11 @@
 // interactable while held is let go at the next frame's input (pointer-up, no click), so a held
 // control never stays stuck; a destroyed one is simply forgotten. When the app is paused every
 // held button is let go, as the lifts will not arrive.
+//
+// A pointer that goes down and up between two frames (a quick tap on a slow frame) holds its
+// button for that one frame: the down and the click fire at once, the up at the next frame's
+// input, so that a control read during Update (the d-pad's hold) sees the tap as a press of one
+// frame, as it would see a tap that lasted a frame. A cancel is never put off.
 
 #include <map>
 #include <vector>
@@ -53,6 +58,7 @@ private:
     struct Press {
         Ref<HudButton> button;  ///< What the pointer went down on; empty when it hit none.
         bool holding = false;   ///< Still holds the button: it has not slid off or been let go.
+        bool thisFrame = false; ///< Went down in this frame's events.
     };
 
     void press(int pointer, Vec2 position);
@@ -69,6 +75,7 @@ private:
 
     Engine& engine_;
     std::map<int, Press> pointers_;  ///< By pointer id, for the pointers currently down.
+    std::vector<Press> lifts_;       ///< Holds of this frame's taps, let go at the next one's input.
     RenderSystem* renderer_ = nullptr;  ///< The renderer this joined as a source, once it has.
 };
 

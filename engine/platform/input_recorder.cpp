@@ -38,8 +38,15 @@ void InputRecorder::input(Engine& engine) {
     for (const auto& [name, value] : in.axes())
         if (value != 0.0f) now.axes.emplace(name, value);
     now.pointers = in.pointerEvents();
+    // The presses a replay would make of the held keys alone: those newly held, in key order.
+    // Only a frame whose presses were something else (in another order, or a key pressed again
+    // within the frame) needs them written.
+    std::vector<Key> fromHeld;
+    for (unsigned i = 0; i < static_cast<unsigned>(Key::Count); ++i)
+        if ((now.held & ~last_.held) & (1ul << i)) fromHeld.push_back(static_cast<Key>(i));
+    if (in.keyPresses() != fromHeld) now.presses = in.keyPresses();
     frames_ = engine.time().frameCount();
-    if (now.held != last_.held || now.axes != last_.axes || !now.pointers.empty())
+    if (now.held != last_.held || now.axes != last_.axes || !now.pointers.empty() || !now.presses.empty())
         write(replayFrameLine(frames_, now));
     last_ = std::move(now);
 }

@@ -5,7 +5,8 @@
 // what the game reads in that frame.
 //
 // A line is written for each frame whose input differs from the frame before (and for each frame
-// with pointer events) and flushed at once, so a run that crashes keeps everything up to the crash;
+// with pointer events, or with presses that the held keys alone do not tell: see replay_file.h)
+// and flushed at once, so a run that crashes keeps everything up to the crash;
 // only the end line is then missing and has to be added by hand.
 
 #include <cstdint>

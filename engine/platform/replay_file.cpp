@@ -219,6 +219,20 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
             }
         }
     }
+    if (const auto presses = line.find("presses"); presses != line.end()) {
+        bool good = presses->is_array() && !presses->empty();
+        for (std::size_t i = 0; good && i < presses->size(); ++i) {
+            const json& n = (*presses)[i];
+            const auto k = n.is_string() ? keyFromName(n.get<std::string>()) : std::nullopt;
+            if (k) out.presses.push_back(*k);
+            good = k.has_value();
+        }
+        if (!good) {
+            in.error("\"presses\" must be a list of key names (" + allKeyNames() +
+                     ") in the order they were pressed, not " + presses->dump());
+            ok = false;
+        }
+    }
     return ok;
 }
 
@@ -448,7 +462,10 @@ FrameInput Replay::inputAt(std::uint64_t frame) const {
         const Keyframe& k = *std::prev(next);
         out.held = k.input.held;
         out.axes = k.input.axes;
-        if (k.frame == frame) out.pointers = k.input.pointers;
+        if (k.frame == frame) {
+            out.pointers = k.input.pointers;
+            out.presses = k.input.presses;
+        }
     }
     for (const Hold& h : holds)
         if (frame >= h.from && frame - h.from < h.frames) out.held |= h.keys;
@@ -463,6 +480,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
     bool haveHeader = false;
     int endAt = 0;  // line of the end line
     std::vector<std::pair<std::uint64_t, int>> framesNamed;  // (frame, line): must lie within the run
+    std::vector<std::pair<std::size_t, int>> pressesAt;      // (keyframe, line) of the lines with presses
 
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -526,7 +544,12 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
             r.holds.push_back({*from, *frames, *keys});
             framesNamed.emplace_back(*from + *frames - 1, in.line);
         } else if (line.contains("frame")) {
-            if (!in.onlyKeys(line, {"frame", "held", "axes", "pointers"}, "a frame line")) continue;
+            // The order of a frame's presses came with version 2.
+            const bool keysOk =
+                r.header.version >= 2
+                    ? in.onlyKeys(line, {"frame", "held", "axes", "pointers", "presses"}, "a frame line")
+                    : in.onlyKeys(line, {"frame", "held", "axes", "pointers"}, "a frame line");
+            if (!keysOk) continue;
             const auto frame = in.count(line, "frame", 1);
             Replay::Keyframe k;
             if (!readFrameInput(in, line, k.input) || !frame) continue;
@@ -536,6 +559,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
                 continue;
             }
             k.frame = *frame;
+            if (!k.input.presses.empty()) pressesAt.emplace_back(r.keyframes.size(), in.line);
             r.keyframes.push_back(std::move(k));
             framesNamed.emplace_back(*frame, in.line);
         } else {
@@ -554,6 +578,17 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
             if (frame > r.frames)
                 in.errorAt(at, "frame " + std::to_string(frame) + " is past the end of the run (" +
                                    std::to_string(r.frames) + " frames, line " + std::to_string(endAt) + ")");
+        // A press of a key the frame does not hold would be a press the game never saw.
+        for (const auto& [index, at] : pressesAt) {
+            const Replay::Keyframe& k = r.keyframes[index];
+            const unsigned long held = r.inputAt(k.frame).held;
+            for (Key key : k.input.presses)
+                if (!(held & (1ul << static_cast<unsigned>(key)))) {
+                    in.errorAt(at, "\"presses\" names " + std::string(keyName(key)) + ", which frame " +
+                                       std::to_string(k.frame) + " does not hold (by \"held\" or a hold or tap line)");
+                    break;
+                }
+        }
     }
     if (errors.size() != errorsBefore) return std::nullopt;
     return r;
@@ -606,6 +641,11 @@ std::string replayFrameLine(std::uint64_t frame, const FrameInput& input) {
             pointers.push_back(std::move(p));
         }
         j["pointers"] = std::move(pointers);
+    }
+    if (!input.presses.empty()) {
+        ordered_json presses = ordered_json::array();
+        for (Key k : input.presses) presses.push_back(keyName(k));
+        j["presses"] = std::move(presses);
     }
     return j.dump();
 }

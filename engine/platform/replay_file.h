@@ -17,8 +17,23 @@
 // line states the held keys and the non-zero axes from its frame until the next frame line
 // (nothing is held before the first one); its pointer events happen in its own frame only. Frame
 // lines come in increasing frame order. Hold and tap lines add their keys on top, in any order.
-// A recorder writes a frame line only when the input changed (or has pointer events), so two
-// recordings of the same play diff line by line.
+// A recorder writes a frame line only when the input changed (or has pointer events or presses),
+// so two recordings of the same play diff line by line.
+//
+// Held keys are what the game saw in the frame: a key tapped between two frames was held for
+// one frame, and a tap line (or a hold of one frame) gives exactly that. The keys newly held in a
+// frame are its presses, taken in key order (Left, Right, Up, Down, Space, Backspace, Escape,
+// Enter). Version 2 adds a frame line's "presses" for a frame whose presses were not just that:
+//
+//     {"frame": 40, "held": ["Down", "Enter"], "presses": ["Enter", "Down"]}   Enter went down first
+//     {"frame": 41, "held": ["Down"], "presses": ["Down", "Down"]}             Down tapped twice more
+//
+// It lists every key pressed in that frame in the order it was pressed, a key once per press,
+// each held in that frame (by "held" or a hold or tap line); a held key listed was let go and
+// pressed again within the frame. It happens in its own frame only, as pointer events do. The
+// recorder writes it where the order or the number of presses differs from the key order, and
+// writes version 2 headers; version 1 files read as before (a frame line of version 1 has no
+// "presses").
 //
 // Expectations ("expect"): "scene" (name), "position" (object, axis x|y, op, value), "object"
 // (object, optional active: true|false) and "field" (object, component, field, op default "==",
@@ -42,7 +57,7 @@
 namespace engine {
 
 /// The newest format version this build reads and the one it writes.
-inline constexpr int kReplayFormatVersion = 1;
+inline constexpr int kReplayFormatVersion = 2;
 
 /// The name of a key in replay files ("Left", "Space", ...).
 std::string_view keyName(Key key);
@@ -54,6 +69,9 @@ struct FrameInput {
     unsigned long held = 0;                          ///< Bit i set: Key i is held (Input::heldBits).
     std::map<std::string, float, std::less<>> axes;  ///< The named axes that are not 0.
     std::vector<PointerEvent> pointers;              ///< This frame's pointer events, in order.
+    /// This frame's key presses in order (Input::keyPresses) where they are not simply the keys
+    /// newly held, in key order; empty otherwise.
+    std::vector<Key> presses;
     bool operator==(const FrameInput&) const = default;
 };
 
@@ -117,7 +135,8 @@ struct Replay {
     std::vector<Expectation> expectations;
 
     /// The input of `frame` (from 1): the last keyframe's held keys and axes joined by every
-    /// hold covering the frame, and the pointer events of a keyframe at exactly this frame.
+    /// hold covering the frame, and the pointer events and presses of a keyframe at exactly this
+    /// frame.
     FrameInput inputAt(std::uint64_t frame) const;
 };
 

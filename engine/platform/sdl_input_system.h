@@ -14,6 +14,9 @@
 //
 // The system writes a key to Input only when its own state for that key changes, so another
 // system (the HUD's on-screen buttons) may hold keys as well without being overruled each frame.
+// Every down and up is written in the order SDL delivered it, so a key pressed and let go between
+// two frames still reaches the game, held for one frame (Input::setHeld), and the frame's presses
+// keep their order (Input::keyPresses); a finger or mouse tap is held for a frame by the HudSystem.
 // It drains the whole queue: other systems that care about SDL events (window size) watch them
 // with SDL_AddEventWatch or read the state they need each frame.
 

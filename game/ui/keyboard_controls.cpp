@@ -22,8 +22,15 @@ void KeyboardControls::update() {
         return;
     }
     if (panelOpen || !ui->isActive()) return;
-    if (input().isHeld(Key::Up) || input().isHeld(Key::Enter)) ui->jump();
-    if (input().wasPressed(Key::Down)) ui->gliding();
+    // A jump key held since an earlier frame was down before anything pressed in this one; this
+    // frame's presses follow in the order they came, so Down then Up glides (and the jump finds
+    // the player gliding) where Up then Down jumps.
+    const auto heldOn = [&](Key k) { return input().isHeld(k) && !input().wasPressed(k); };
+    if (heldOn(Key::Up) || heldOn(Key::Enter)) ui->jump();
+    for (Key k : input().keyPresses()) {
+        if (k == Key::Up || k == Key::Enter) ui->jump();
+        else if (k == Key::Down) ui->gliding();
+    }
 }
 
 void KeyboardControls::reflect(engine::TypeBuilder<KeyboardControls>&) {}

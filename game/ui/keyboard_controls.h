@@ -17,7 +17,8 @@ class KeyboardControls : public engine::Component {
 public:
     void start() override;
     /// Up or Enter held jumps every frame (as a held stick does); Down pressed glides; Escape
-    /// toggles pause.
+    /// toggles pause. A tap shorter than a frame counts as held for that frame (engine::Input),
+    /// and the frame's presses act in the order they came.
     void update() override;
 
     static void reflect(engine::TypeBuilder<KeyboardControls>& t);

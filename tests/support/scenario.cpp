@@ -10,6 +10,7 @@
 #include "engine/art/art_library.h"
 #include "engine/platform/engine_types.h"
 #include "engine/platform/platform_systems.h"
+#include "engine/platform/sdl_input_system.h"
 #include "engine/reflect/type_info.h"
 #include "game/register.h"
 
@@ -44,10 +45,16 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
     }));
     for (const auto& e : engine_->startupErrors()) ADD_FAILURE() << e.toString();
     input_ = static_cast<HarnessInput*>(&engine_->addSystem(std::make_unique<HarnessInput>()));
-    if (options_.platformSystems) {
+    if (options_.platformSystems || options_.liveInput) {
         // The systems of a headless run: offscreen drawing, no sound device.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    if (options_.liveInput) {
+        engine_->addSystem(std::make_unique<engine::SdlInputSystem>());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing left over from an earlier test
+    }
+    if (options_.platformSystems) {
         engine::RunOptions run;
         run.headless = true;
         engine::addPlatformSystems(*engine_, run);
@@ -61,6 +68,10 @@ Scenario::~Scenario() = default;
 
 void Scenario::hold(engine::Key key) { input_->keys.emplace_back(key, true); }
 void Scenario::release(engine::Key key) { input_->keys.emplace_back(key, false); }
+void Scenario::tap(engine::Key key) {
+    hold(key);
+    release(key);
+}
 void Scenario::touch(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at) {
     input_->pointers.push_back({kind, pointer, at});
 }

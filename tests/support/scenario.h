@@ -27,6 +27,9 @@ public:
         bool gameComponents = true;             ///< Register the game's components.
         engine::RegisterTypes extraComponents;  ///< Test-only component types.
         bool platformSystems = false;           ///< Add the systems of a headless run (physics, drawing, ...).
+        /// Add SDL's live input system ahead of every other (as a windowed run has it), so that
+        /// events given to SDL_PushEvent reach the game as a player's keys and fingers would.
+        bool liveInput = false;
     };
 
     Scenario();
@@ -53,6 +56,8 @@ public:
     /// HUD sees the finger before it lays out its buttons.
     void hold(engine::Key key);
     void release(engine::Key key);
+    /// Presses the key and lets go of it again before the next frame, a tap quicker than a frame.
+    void tap(engine::Key key);
     void touch(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at);
     void setAxis(std::string_view name, float value) { engine_->input().setAxis(name, value); }
 

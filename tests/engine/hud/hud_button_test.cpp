@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/hud/hud_button.h"
 #include "tests/engine/hud/hud_scene.h"
 
@@ -278,4 +280,74 @@ TEST(HudButtons, AHeldButtonShrunkFromUnderTheFingerIsLetGoAtItsNextMove) {
         h.send(Kind::Up, 0, onGrown);
         EXPECT_EQ(h.heard(), (Heard{"left down", "left up"})) << "no click after the slide-off";
     }
+}
+
+// A pointer that goes down and up between two frames (a quick tap on a slow frame): the button is
+// down for that frame, as Update reads it, and clicks at once; its hold ends at the next frame's input.
+TEST(HudButtons, ATapBetweenTwoFramesHoldsTheButtonForOneFrame) {
+    struct Event {
+        Kind kind;
+        int pointer;
+        Vec2 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;  ///< All delivered to one frame.
+        Heard inFrame;              ///< Heard by the end of that frame.
+        bool heldThrough;           ///< Left is still down at the end of that frame.
+        std::function<void(HudScene&)> between;
+        Heard next;  ///< Heard by the end of the frame after.
+    };
+    const auto nothing = [](HudScene&) {};
+    const Case cases[] = {
+        {"a tap clicks at once and lets go in the next frame", {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
+         {"left down", "left click"}, true, nothing, {"left down", "left click", "left up"}},
+        {"the mouse's click too", {{Kind::Down, -1, kLeft}, {Kind::Up, -1, kLeftEdge}}, {"left down", "left click"},
+         true, nothing, {"left down", "left click", "left up"}},
+        {"lifted beside it, no click", {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kBesideLeft}}, {"left down"}, true,
+         nothing, {"left down", "left up"}},
+        {"slid off within the frame: let go at once",
+         {{Kind::Down, 0, kLeft}, {Kind::Move, 0, kBesideLeft}, {Kind::Up, 0, kBesideLeft}}, {"left down", "left up"},
+         false, nothing, {"left down", "left up"}},
+        {"cancelled: let go at once", {{Kind::Down, 0, kLeft}, {Kind::Cancel, 0, kLeft}}, {"left down", "left up"},
+         false, nothing, {"left down", "left up"}},
+        {"two taps, two clicks",
+         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}, {Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
+         {"left down", "left click", "left click"}, true, nothing,
+         {"left down", "left click", "left click", "left up"}},
+        {"the same finger lands again and stays",
+         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}, {Kind::Down, 0, kLeft}}, {"left down", "left click"}, true,
+         nothing, {"left down", "left click"}},
+        {"a button hidden in that frame is let go at the next", {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
+         {"left down", "left click"}, true, [](HudScene& h) { h.object("HUD/Left").setActive(false); },
+         {"left down", "left click", "left up"}},
+        {"a tap beside it is nothing", {{Kind::Down, 0, kBesideLeft}, {Kind::Up, 0, kBesideLeft}}, {}, false, nothing,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudScene h("Controls");
+        ASSERT_TRUE(h.loaded);
+        for (const Event& e : c.events) h.queue(e.kind, e.pointer, e.at);
+        h.s.step();
+        EXPECT_EQ(h.heard(), c.inFrame);
+        EXPECT_EQ(h.get<HudButton>("HUD/Left")->isPressed(), c.heldThrough);
+        c.between(h);
+        h.s.step();
+        EXPECT_EQ(h.heard(), c.next);
+    }
+}
+
+TEST(HudButtons, PausingTheAppLetsGoOfATapsHold) {
+    HudScene h("Controls");
+    ASSERT_TRUE(h.loaded);
+    h.queue(Kind::Down, 0, kJump);
+    h.queue(Kind::Up, 0, kJump);
+    h.s.step();
+    h.s.engine().setApplicationPaused(true);
+    EXPECT_EQ(h.heard(), (Heard{"jump down", "jump click", "jump up"}));
+    EXPECT_FALSE(h.get<HudButton>("HUD/Jump")->isPressed());
+    h.s.engine().setApplicationPaused(false);
+    h.s.step();
+    EXPECT_EQ(h.heard(), (Heard{"jump down", "jump click", "jump up"})) << "let go once";
 }

@@ -111,8 +111,8 @@ public:
 
 // ---- showing ---------------------------------------------------------------------------------
 
-TEST_F(Navigation, TheFocusShowsOnlyOnceANavigationKeyIsPressedAndThatKeyDoesNothingElse) {
-    const Key keys[] = {Key::Down, Key::Left, Key::Enter, Key::Space};
+TEST_F(Navigation, TheFocusShowsOnlyOnceAnArrowIsPressedAndThatArrowDoesNothingElse) {
+    const Key keys[] = {Key::Down, Key::Left, Key::Up, Key::Right};
     for (Key key : keys) {
         SCOPED_TRACE(std::string(keyName(key)));
         open();
@@ -124,6 +124,29 @@ TEST_F(Navigation, TheFocusShowsOnlyOnceANavigationKeyIsPressedAndThatKeyDoesNot
         EXPECT_EQ(markersShown(), Names{"C"});
         EXPECT_EQ(heard(), Heard{}) << "showing the focus presses nothing";
     }
+}
+
+TEST_F(Navigation, EnterOrSpaceBeforeAnyFocusShowsItOnTheFirstButtonAndPressesThatAtOnce) {
+    for (Key key : {Key::Enter, Key::Space}) {
+        SCOPED_TRACE(std::string(keyName(key)));
+        open();
+        s.step(10);
+        s.hold(key);
+        s.step();
+        EXPECT_EQ(focus(), "C");
+        EXPECT_EQ(markersShown(), Names{"C"});
+        EXPECT_EQ(heard(), Heard{"C down"}) << "one key presses, as a finger's first tap does";
+        s.release(key);
+        s.step();
+        EXPECT_EQ(heard(), (Heard{"C down", "C up", "C click"}));
+    }
+    // Where the first button is hidden, the one that takes its place.
+    open();
+    button("C").setActive(false);
+    s.hold(Key::Enter);
+    s.step();
+    EXPECT_EQ(focus(), "N");
+    EXPECT_TRUE(hudButton("N").isPressed());
 }
 
 TEST_F(Navigation, StartsOnTheFirstButtonOrTheNearestToItOrTheTopMost) {
@@ -214,6 +237,57 @@ TEST_F(Navigation, EnterAndSpacePressTheFocusedButtonAsATapDoesOncePerPress) {
         press(key);
         EXPECT_EQ(heard(), (Heard{"C down", "C up", "C click", "C down", "C up", "C click"}));
     }
+}
+
+// Keys pressed and let go between two frames, all seen by the frame that follows, in their order.
+TEST_F(Navigation, TapsWithinOneFrameActInTheOrderTheyCame) {
+    struct Case {
+        const char* name;
+        bool shown;                   ///< The focus is shown (on C) before the frame.
+        std::vector<Key> taps;        ///< Pressed and let go, one after the other, within one frame.
+        const char* focusAfter;
+        Heard heard;                  ///< By the end of the frame after.
+    };
+    const Case cases[] = {
+        {"an arrow shows the focus", false, {Key::Down}, "C", {}},
+        {"an arrow moves a shown focus", true, {Key::Down}, "S", {}},
+        {"two arrows: shown, then moved", false, {Key::Down, Key::Down}, "S", {}},
+        {"two arrows move twice", true, {Key::Left, Key::Up}, "NW", {}},
+        {"Right then Enter presses the button to the right", true, {Key::Right, Key::Enter}, "E",
+         {"E down", "E up", "E click"}},
+        {"Down then Enter before any focus presses the first", false, {Key::Down, Key::Enter}, "C",
+         {"C down", "C up", "C click"}},
+        {"Enter then Right lets go of the press as the focus moves", true, {Key::Enter, Key::Right}, "E",
+         {"C down", "C up"}},
+        {"Enter tapped once clicks once", true, {Key::Enter}, "C", {"C down", "C up", "C click"}},
+        {"Enter tapped twice clicks twice", true, {Key::Enter, Key::Enter}, "C",
+         {"C down", "C up", "C click", "C down", "C up", "C click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        if (c.shown) press(Key::Down);
+        ASSERT_EQ(focus(), c.shown ? "C" : "");
+        for (Key k : c.taps) s.tap(k);
+        s.step(2);
+        EXPECT_EQ(focus(), c.focusAfter);
+        EXPECT_EQ(heard(), c.heard);
+        EXPECT_FALSE(hudButton(c.focusAfter).isPressed());
+    }
+}
+
+TEST_F(Navigation, EnterLetGoAndPressedAgainWithinAFrameClicksAndHoldsAgain) {
+    press(Key::Down);
+    s.hold(Key::Enter);
+    s.step();
+    s.release(Key::Enter);
+    s.hold(Key::Enter);
+    s.step();
+    EXPECT_EQ(heard(), (Heard{"C down", "C up", "C click", "C down"}));
+    EXPECT_TRUE(hudButton("C").isPressed());
+    s.release(Key::Enter);
+    s.step();
+    EXPECT_EQ(heard(), (Heard{"C down", "C up", "C click", "C down", "C up", "C click"}));
 }
 
 TEST_F(Navigation, WithSpaceLeftToPlaySpaceNeitherShowsNorPresses) {

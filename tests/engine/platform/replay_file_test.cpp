@@ -16,6 +16,7 @@ namespace {
 constexpr unsigned long bit(Key k) { return 1ul << static_cast<unsigned>(k); }
 
 const std::string kHeader = R"({"replay": 1, "scene": "Track", "seed": 7, "dt": 0.016666668})";
+const std::string kHeader2 = R"({"replay": 2, "scene": "Track", "seed": 7, "dt": 0.016666668})";
 
 std::optional<Replay> parse(const std::string& text, ContentErrors& errors) {
     return parseReplay(text, "t.replay", errors);
@@ -93,6 +94,33 @@ TEST(ReplayFile, FramesCarryTheirInputAndSpansAddKeys) {
     }
 }
 
+TEST(ReplayFile, APressOrderReadsBackAndCountsInItsOwnFrameOnly) {
+    FrameInput tapped;  // Down tapped twice, then Enter, within frame 4; Enter still held after it
+    tapped.held = bit(Key::Down) | bit(Key::Enter);
+    tapped.presses = {Key::Down, Key::Down, Key::Enter};
+    FrameInput after;
+    after.held = bit(Key::Enter);
+    const std::string text = replayHeaderLine({kReplayFormatVersion, "Track", 7, 1.0f / 60.0f}) + "\n" +
+                             replayFrameLine(4, tapped) + "\n" + replayFrameLine(5, after) + "\n" + replayEndLine(6) +
+                             "\n";
+    EXPECT_NE(text.find(R"("presses":["Down","Down","Enter"])"), std::string::npos) << text;
+    ContentErrors errors;
+    const auto r = parse(text, errors);
+    ASSERT_TRUE(r) << toString(errors);
+    EXPECT_EQ(r->header.version, 2);
+    EXPECT_EQ(r->inputAt(4), tapped);
+    EXPECT_EQ(r->inputAt(5), after);
+    EXPECT_TRUE(r->inputAt(6).presses.empty()) << "a frame line's presses are its own frame's, as its pointers";
+
+    // The keys a press names may be held by a tap line instead of the frame line's own list.
+    const auto spans = parse(kHeader2 + "\n" + R"({"frame": 3, "presses": ["Enter", "Down"]})" + "\n" +
+                                 R"({"tap": ["Down", "Enter"], "frame": 3})" + "\n{\"end\": 4}",
+                             errors);
+    ASSERT_TRUE(spans) << toString(errors);
+    EXPECT_EQ(spans->inputAt(3).presses, (std::vector<Key>{Key::Enter, Key::Down}));
+    EXPECT_EQ(spans->inputAt(3).held, bit(Key::Down) | bit(Key::Enter));
+}
+
 TEST(ReplayFile, MistakesNameTheFileAndLine) {
     const struct {
         const char* name;
@@ -102,8 +130,8 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
     } cases[] = {
         {"broken JSON", kHeader + "\n{\"end\": 5}\n{\"frame\": 3,,}", "line 3", "not valid JSON at column 13"},
         {"no header", "// hi\n{\"frame\": 1}\n{\"end\": 5}", "line 2", "the first line must be the header"},
-        {"newer format", R"({"replay": 2, "scene": "0", "seed": 1, "dt": 0.02})" "\n{\"end\": 1}", "line 1",
-         "format version 2 is newer than this game reads (1)"},
+        {"newer format", R"({"replay": 3, "scene": "0", "seed": 1, "dt": 0.02})" "\n{\"end\": 1}", "line 1",
+         "format version 3 is newer than this game reads (2)"},
         {"header without dt", R"({"replay": 1, "scene": "0", "seed": 1})" "\n{\"end\": 1}", "line 1", "needs \"dt\""},
         {"dt out of range", R"({"replay": 1, "scene": "0", "seed": 1, "dt": 0})" "\n{\"end\": 1}", "line 1",
          "\"dt\" is the seconds of a frame"},
@@ -127,6 +155,16 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
          "line 2", "needs \"value\""},
         {"when and frame", kHeader + "\n{\"expect\": \"object\", \"object\": \"A\", \"when\": \"end\", \"frame\": 2}\n{\"end\": 5}",
          "line 2", "either \"when\" or \"frame\""},
+        {"presses in a version 1 file", kHeader + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\"]}\n{\"end\": 5}",
+         "line 2", "unknown key \"presses\" in a frame line"},
+        {"presses not a list", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": \"Down\"}\n{\"end\": 5}",
+         "line 2", "\"presses\" must be a list of key names"},
+        {"presses naming no key", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Jump\"]}\n{\"end\": 5}",
+         "line 2", "\"presses\" must be a list of key names"},
+        {"a press of a key not held",
+         kHeader2 + "\n{\"frame\": 2, \"held\": \"Down\", \"presses\": [\"Down\", \"Enter\"]}\n"
+                    "{\"tap\": \"Up\", \"frame\": 2}\n{\"end\": 5}",
+         "line 2", "\"presses\" names Enter, which frame 2 does not hold"},
         {"line after the end", kHeader + "\n{\"end\": 5}\n{\"frame\": 1}", "line 3", "nothing may follow the end line"},
         {"no end", kHeader + "\n{\"frame\": 1}\n", "end of file", "no end line"},
         {"empty", "\n// nothing\n", "end of file", "the file is empty"},

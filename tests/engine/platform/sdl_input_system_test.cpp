@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -119,6 +120,8 @@ protected:
     }
 
     void feed(const SDL_Event& e) { system_->handleEvent(s.engine(), e); }
+    /// The next frame begins: a key tapped in the last one is let go now.
+    void nextFrame() { s.engine().input().beginFrame(); }
     unsigned long held() { return s.engine().input().heldBits(); }
     const std::vector<PointerEvent>& pointers() { return s.engine().input().pointerEvents(); }
 
@@ -151,6 +154,7 @@ TEST_F(SdlInputTest, EachMappedKeyHoldsItsKeyUntilReleased) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
         feed(keyEvent(SDL_KEYDOWN, c.code));
         EXPECT_EQ(held(), bit(c.key));
+        nextFrame();
         feed(keyEvent(SDL_KEYUP, c.code));
         EXPECT_EQ(held(), 0ul);
     }
@@ -158,6 +162,7 @@ TEST_F(SdlInputTest, EachMappedKeyHoldsItsKeyUntilReleased) {
 
 TEST_F(SdlInputTest, RepeatsAndUnmappedKeysChangeNothing) {
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+    nextFrame();
     feed(keyEvent(SDL_KEYUP, SDL_SCANCODE_RIGHT));
     // A repeat that arrives after the release must not press the key again.
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, 1));
@@ -168,6 +173,7 @@ TEST_F(SdlInputTest, RepeatsAndUnmappedKeysChangeNothing) {
 TEST_F(SdlInputTest, KeysHeldByAnotherSystemAreNotOverruled) {
     s.engine().input().setHeld(Key::Space, true);  // as the HUD's jump button would
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
+    nextFrame();
     feed(keyEvent(SDL_KEYUP, SDL_SCANCODE_RIGHT));
     EXPECT_EQ(held(), bit(Key::Space));
 }
@@ -218,6 +224,7 @@ TEST_F(SdlInputTest, ControllerButtonsHoldTheKeyboardsKeys) {
         SCOPED_TRACE(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(c.button)));
         feed(padButton(SDL_CONTROLLERBUTTONDOWN, 3, c.button));
         EXPECT_EQ(held(), c.keys);
+        nextFrame();
         feed(padButton(SDL_CONTROLLERBUTTONUP, 3, c.button));
         EXPECT_EQ(held(), 0ul);
     }
@@ -240,6 +247,7 @@ TEST_F(SdlInputTest, LeftStickHoldsDirectionsPastTheDeadZone) {
         SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " at " << c.value);
         feed(padAxis(4, c.axis, c.value));
         EXPECT_EQ(held(), c.keys);
+        nextFrame();
         feed(padAxis(4, c.axis, 0));
         EXPECT_EQ(held(), 0ul);
     }
@@ -251,6 +259,7 @@ TEST_F(SdlInputTest, KeyStaysHeldWhileAnyDeviceHoldsIt) {
     feed(padAxis(6, SDL_CONTROLLER_AXIS_LEFTX, 32767));  // a second controller
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
     feed(padButton(SDL_CONTROLLERBUTTONDOWN, 5, SDL_CONTROLLER_BUTTON_X));
+    nextFrame();
 
     feed(keyEvent(SDL_KEYUP, SDL_SCANCODE_RIGHT));
     feed(padButton(SDL_CONTROLLERBUTTONUP, 5, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
@@ -296,6 +305,7 @@ TEST_F(SdlInputTest, ControllerPluggedInWhileRunningIsOpenedReadAndLetGo) {
     system_->input(s.engine());
     EXPECT_EQ(held(), bit(Key::Enter) | bit(Key::Left));
 
+    nextFrame();
     SDL_JoystickDetachVirtual(device);
     system_->input(s.engine());
     EXPECT_EQ(system_->controllerCount(), 0);
@@ -358,4 +368,81 @@ TEST_F(SdlInputTest, PausingLetsGoOfKeysAndCancelsPointers) {
     feed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
     EXPECT_TRUE(pointers().empty());
     EXPECT_EQ(held(), bit(Key::Down));
+}
+
+TEST_F(SdlInputTest, ADownAndUpBetweenTwoFramesIsHeldForOneFrameThenLetGo) {
+    const auto key = [](SDL_Scancode code) {
+        return std::pair{keyEvent(SDL_KEYDOWN, code), keyEvent(SDL_KEYUP, code)};
+    };
+    const auto pad = [](int button) {
+        return std::pair{padButton(SDL_CONTROLLERBUTTONDOWN, 8, button), padButton(SDL_CONTROLLERBUTTONUP, 8, button)};
+    };
+    const struct {
+        const char* name;
+        std::pair<SDL_Event, SDL_Event> downUp;
+        Key key;
+    } cases[] = {
+        {"Left", key(SDL_SCANCODE_LEFT), Key::Left},
+        {"Right", key(SDL_SCANCODE_RIGHT), Key::Right},
+        {"Up", key(SDL_SCANCODE_UP), Key::Up},
+        {"Down", key(SDL_SCANCODE_DOWN), Key::Down},
+        {"Space", key(SDL_SCANCODE_SPACE), Key::Space},
+        {"Backspace", key(SDL_SCANCODE_BACKSPACE), Key::Backspace},
+        {"Escape", key(SDL_SCANCODE_ESCAPE), Key::Escape},
+        {"Return", key(SDL_SCANCODE_RETURN), Key::Enter},
+        {"keypad Enter", key(SDL_SCANCODE_KP_ENTER), Key::Enter},
+        {"controller A", pad(SDL_CONTROLLER_BUTTON_A), Key::Enter},
+        {"controller B", pad(SDL_CONTROLLER_BUTTON_B), Key::Down},
+        {"controller X", pad(SDL_CONTROLLER_BUTTON_X), Key::Space},
+        {"controller Y", pad(SDL_CONTROLLER_BUTTON_Y), Key::Backspace},
+        {"controller Start", pad(SDL_CONTROLLER_BUTTON_START), Key::Escape},
+        {"controller Back", pad(SDL_CONTROLLER_BUTTON_BACK), Key::Escape},
+        {"d-pad left", pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), Key::Left},
+        {"d-pad right", pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Key::Right},
+        {"d-pad up", pad(SDL_CONTROLLER_BUTTON_DPAD_UP), Key::Up},
+        {"d-pad down", pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), Key::Down},
+    };
+    const Input& in = s.engine().input();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event down = c.downUp.first, up = c.downUp.second;
+        ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+        ASSERT_EQ(SDL_PushEvent(&up), 1) << SDL_GetError();
+        nextFrame();
+        system_->input(s.engine());  // both arrive before the frame reads them
+        EXPECT_EQ(held(), bit(c.key));
+        EXPECT_TRUE(in.wasPressed(c.key));
+        EXPECT_EQ(in.keyPresses(), std::vector<Key>{c.key});
+        nextFrame();
+        system_->input(s.engine());
+        EXPECT_EQ(held(), 0ul);
+        EXPECT_TRUE(in.wasReleased(c.key));
+        EXPECT_FALSE(in.wasPressed(c.key));
+    }
+}
+
+TEST_F(SdlInputTest, TheFramesPressesComeInTheOrderOfTheirEvents) {
+    // Down tapped twice and Return pressed, from a keyboard and a controller, in one frame.
+    const SDL_Event events[] = {
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN),  keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN),
+        padButton(SDL_CONTROLLERBUTTONDOWN, 9, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+        padButton(SDL_CONTROLLERBUTTONUP, 9, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN),
+    };
+    for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    nextFrame();
+    system_->input(s.engine());
+    EXPECT_EQ(s.engine().input().keyPresses(), (std::vector<Key>{Key::Down, Key::Down, Key::Enter}));
+    EXPECT_EQ(held(), bit(Key::Down) | bit(Key::Enter));
+}
+
+TEST_F(SdlInputTest, AMouseClickBetweenTwoFramesGivesBothItsEventsToThatFrame) {
+    SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+    ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+    ASSERT_EQ(SDL_PushEvent(&up), 1) << SDL_GetError();
+    nextFrame();
+    system_->input(s.engine());
+    const std::vector<PointerEvent> both = {{Kind::Down, -1, {10, 20}}, {Kind::Up, -1, {10, 20}}};
+    EXPECT_EQ(pointers(), both) << "the HUD holds the button it lands on for this frame";
 }

@@ -106,9 +106,9 @@ TEST_F(Keys, EnterJumpsInPlayAndClosesThePausePanelWithoutAJump) {
 
     press(Key::Escape);
     ASSERT_TRUE(UIManager::IsPaused);
-    press(Key::Enter);  // shows the focus on Resume
-    s.hold(Key::Enter);
+    s.hold(Key::Enter);  // no focus shown yet: Enter shows it on Resume and presses that at once
     s.runFor(0.3f);
+    EXPECT_EQ(focusOn("Screens/PausePanel"), "Resume");
     EXPECT_TRUE(UIManager::IsPaused) << "Resume waits for the key to lift, as for a finger";
     EXPECT_NEAR(playerY(), groundY, 0.05f) << "no jump under the panel";
     s.release(Key::Enter);
@@ -116,6 +116,66 @@ TEST_F(Keys, EnterJumpsInPlayAndClosesThePausePanelWithoutAJump) {
     EXPECT_FALSE(UIManager::IsPaused);
     s.runFor(0.3f);
     EXPECT_NEAR(playerY(), groundY, 0.05f) << "the key that resumed is not a jump";
+}
+
+// The first key on the title screen starts: Enter, Space or a controller's A presses the default
+// button at once (New Game, or Continue where there is a game to continue), also when it is let go
+// again before the frame that reads it.
+struct TitleCase {
+    const char* name;
+    Key key;
+    bool withinAFrame;
+    const char* lastLevel;  ///< A started game to continue, or nullptr on a fresh install.
+    const char* focus;
+    const char* scene;  ///< What the press loads.
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleKeys : public Keys, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitleKeys, OneKeyPressesTheDefaultButton) {
+    const TitleCase& c = GetParam();
+    if (c.lastLevel) {
+        s.settings().setInt("Started", 1);
+        s.settings().setString("LastLevel", c.lastLevel);
+    }
+    ASSERT_TRUE(s.load("Menu"));
+    s.step();
+    ASSERT_TRUE(s.runUntil([&] { return !coverUp(); }, 3 * kSecond));
+    if (c.withinAFrame) {
+        s.tap(c.key);
+        s.step();
+    } else {
+        press(c.key);
+    }
+    EXPECT_EQ(focusOn("Canvas"), c.focus) << "the focus shows where the key pressed";
+    ASSERT_TRUE(s.runUntil([&] { return s.engine().activeSceneName() == c.scene; }, 2 * kSecond))
+        << "one key was enough";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TitleScreen, TitleKeys,
+    ::testing::Values(TitleCase{"EnterOnAFreshInstall", Key::Enter, false, nullptr, "NewGame", "0"},
+                      TitleCase{"SpaceOnAFreshInstall", Key::Space, false, nullptr, "NewGame", "0"},
+                      TitleCase{"EnterTappedWithinAFrame", Key::Enter, true, nullptr, "NewGame", "0"},
+                      TitleCase{"EnterWithAGameToContinue", Key::Enter, false, "1", "Continue", "1"},
+                      TitleCase{"SpaceTappedWithinAFrameWithAGameToContinue", Key::Space, true, "1", "Continue", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keys, DownThenEnterWithinOneFrameOnThePausePanelPressesMenu) {
+    s.settings().setInt("Music", 1);
+    ASSERT_TRUE(s.load("0"));
+    s.step();
+    press(Key::Escape);
+    ASSERT_TRUE(UIManager::IsPaused);
+    press(Key::Down);
+    ASSERT_EQ(focusOn("Screens/PausePanel"), "Resume");
+    s.tap(Key::Down);
+    s.tap(Key::Enter);
+    s.step();
+    EXPECT_EQ(focusOn("Screens/PausePanel"), "Menu") << "the focus moved first";
+    ASSERT_TRUE(s.runUntil([&] { return s.engine().activeSceneName() == "Menu"; }, 2 * kSecond))
+        << "then Enter pressed the button it moved to";
 }
 
 }  // namespace
