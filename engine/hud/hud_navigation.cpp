@@ -106,8 +106,10 @@ void HudNavigation::update() {
     const Input& in = input();
     for (const PointerEvent& e : in.pointerEvents())
         if (e.kind == PointerEvent::Kind::Down) hide();
+    // A copy: a click may run code that holds keys (a HUD button can), which adds presses.
+    const std::vector<Key> presses = in.keyPresses();
     bool asked = false;  // an arrow or a confirming key was pressed in this frame
-    for (Key k : in.keyPresses()) asked = asked || confirms(k) || wayOf(k);
+    for (Key k : presses) asked = asked || confirms(k) || wayOf(k);
     if (!shown_ && !asked) return;  // a touch player's frames: nothing to look at
 
     const std::vector<Target> all = targets();
@@ -130,7 +132,7 @@ void HudNavigation::update() {
     }
 
     // In the order they came, so that Down then Enter within one frame presses the button below.
-    for (Key k : in.keyPresses()) {
+    for (Key k : presses) {
         const Way* way = wayOf(k);
         if (!way && !confirms(k)) continue;
         if (!shown_) {

@@ -1,5 +1,7 @@
 #include "game/ui/keyboard_controls.h"
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "game/ui/ui_manager.h"
@@ -27,7 +29,9 @@ void KeyboardControls::update() {
     // the player gliding) where Up then Down jumps.
     const auto heldOn = [&](Key k) { return input().isHeld(k) && !input().wasPressed(k); };
     if (heldOn(Key::Up) || heldOn(Key::Enter)) ui->jump();
-    for (Key k : input().keyPresses()) {
+    // A copy: what a jump or a glide sets off may hold keys of its own, which adds presses.
+    const std::vector<Key> presses = input().keyPresses();
+    for (Key k : presses) {
         if (k == Key::Up || k == Key::Enter) ui->jump();
         else if (k == Key::Down) ui->gliding();
     }
