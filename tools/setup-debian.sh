@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing the game need on Debian 12, skipping what is
-# already there. Runs apt-get through sudo when not root.
+# already there. Runs apt-get through sudo when not root. Packages given as arguments are
+# installed too (tools/fuzz.sh adds clang and libFuzzer, tools/soak.sh GNU time).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libbox2d-dev libopenal-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()
