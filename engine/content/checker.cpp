@@ -26,13 +26,7 @@ CheckSummary checkContent(ContentLibrary& library) {
         ++s.templates;
     }
     // A template with errors is reached again from every file that uses it; report it once.
-    std::vector<std::string> seen;
-    std::erase_if(s.errors, [&](const ContentError& e) {
-        std::string key = e.toString();
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) return true;
-        seen.push_back(std::move(key));
-        return false;
-    });
+    dropRepeats(s.errors);
     return s;
 }
 

@@ -20,4 +20,8 @@ using ContentErrors = std::vector<ContentError>;
 /// All errors, one per line.
 std::string toString(const ContentErrors& errors);
 
+/// Keeps the first of errors that read the same: a file reached from many others (a template, a
+/// clip) is reported once.
+void dropRepeats(ContentErrors& errors);
+
 }  // namespace engine

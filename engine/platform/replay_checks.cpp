@@ -35,7 +35,7 @@ std::string numberText(double v) {
 
 }  // namespace
 
-ReplayChecks::ReplayChecks(const Replay& replay) : file_(replay.file) {
+ReplayChecks::ReplayChecks(const Replay& replay) : file_(replay.file), end_(replay.frames) {
     for (const auto& e : replay.expectations) {
         Outcome o;
         o.expect = e;
@@ -137,6 +137,12 @@ void ReplayChecks::observe(Engine& engine) {
 
 std::vector<std::string> ReplayChecks::finish(Engine& engine) {
     std::vector<std::string> failed;
+    // The outcomes of a run cut short say nothing of the replay as written: it ends where it says.
+    if (const std::uint64_t last = engine.time().frameCount(); last < end_) {
+        const std::string stopped = engine.quitRequested() ? "the game quit" : "the run stopped";
+        failed.push_back(file_ + ": " + stopped + " at frame " + std::to_string(last) + ", before the replay's end at frame " +
+                         std::to_string(end_));
+    }
     for (auto& o : outcomes_) {
         if (!o.done) {
             if (o.expect.when == When::AtFrame) {

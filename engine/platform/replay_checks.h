@@ -4,6 +4,7 @@
 // The runner calls observe() after the first scene loads and after every frame, and finish()
 // once the run is over.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ public:
     /// Tests the outcomes due now: every "any" outcome not yet met, and those at this frame.
     void observe(Engine& engine);
     /// Tests the outcomes due at the end and returns one line per outcome that did not hold,
-    /// "FILE: line N: expected ...; what was found". Empty when all held.
+    /// "FILE: line N: expected ...; what was found". A run that stopped before the replay's end
+    /// (the game quit: a Quit button pressed) fails too, first, with the frame it stopped at and
+    /// why. Empty when the run reached its end and all held.
     std::vector<std::string> finish(Engine& engine);
 
 private:
@@ -44,6 +47,7 @@ private:
     bool test(Engine& engine, Outcome& o);
 
     std::string file_;
+    std::uint64_t end_ = 0;  ///< The frame the replay ends at.
     std::vector<Outcome> outcomes_;
     std::vector<std::string> scenesSeen_;
 };

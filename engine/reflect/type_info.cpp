@@ -23,4 +23,25 @@ bool TypeInfo::isA(std::type_index t) const {
     return t == type || t == typeid(Component) || std::find(bases.begin(), bases.end(), t) != bases.end();
 }
 
+bool contentCallFits(const TypeInfo& type, std::string_view name, const Arg& arg, ArgContext& ctx) {
+    ArgKind want;
+    const ArgCheck* check;
+    if (const MethodInfo* m = type.method(name)) {
+        want = m->arg;
+        check = &m->checkArg;
+    } else if (const SequenceInfo* s = type.sequence(name)) {
+        want = s->arg;
+        check = &s->checkArg;
+    } else {
+        return false;
+    }
+    Arg converted;
+    if (!convertArg(arg, want, converted)) {
+        ctx.error("'" + std::string(name) + "' of " + type.name + " takes " + argKindName(want) + ", not " +
+                  argKindName(kindOf(arg)));
+        return false;
+    }
+    return !*check || (*check)(converted, ctx);
+}
+
 }  // namespace engine

@@ -44,12 +44,14 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const Arg&)> call;
+    ArgCheck checkArg = {};  ///< Empty: any argument of the kind is taken.
 };
 
 struct SequenceInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<Sequence(Component&, const Arg&)> make;
+    ArgCheck checkArg = {};  ///< Empty: any argument of the kind is taken.
 };
 
 struct TypeInfo {
@@ -67,6 +69,14 @@ struct TypeInfo {
     const SequenceInfo* sequence(std::string_view n) const;
     /// True when this type is `t` or derives from it through registered bases.
     bool isA(std::type_index t) const;
+    /// Whether this type has a method or a sequence `name`.
+    bool callable(std::string_view name) const { return method(name) || sequence(name); }
 };
+
+/// Whether content may call `name` of `type` (a method or a sequence) with `arg`, as an animation
+/// event or a button would: the argument must convert to the kind it takes and pass its own
+/// check. Reports "'NAME' of TYPE takes KIND, not KIND" or the check's words to `ctx`. False, with
+/// nothing reported, when `type` has no such method or sequence.
+bool contentCallFits(const TypeInfo& type, std::string_view name, const Arg& arg, ArgContext& ctx);
 
 }  // namespace engine

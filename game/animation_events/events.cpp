@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/sound_catalogue.h"
 #include "game/enemies/enemy_brain.h"
 #include "game/enemies/enemy_data.h"
 #include "game/scenery/camera_movement.h"
@@ -70,6 +71,33 @@ std::optional<Lunge> parseLunge(std::string_view text) {
     return l;
 }
 
+/// The strike that createSwing places for `id` ("00_L").
+std::string strikeTemplate(std::string_view id) { return "Prefabs/FX/Swings/Attack_" + std::string(id); }
+
+// Content checks of the arguments that clips write for these events: what would otherwise do
+// nothing in the game, silently.
+
+/// createSwing's id must name a strike template.
+struct StrikeArg {
+    static bool check(const engine::Arg& arg, engine::ArgContext& ctx) {
+        const std::string path = strikeTemplate(std::get<std::string>(arg));
+        std::string why;
+        if (ctx.templateExists(path, why)) return true;
+        ctx.error("createSwing places the template '" + path + "', which cannot be found: " + why);
+        return false;
+    }
+};
+
+/// move's argument must be a lunge, "direction_force".
+struct LungeArg {
+    static bool check(const engine::Arg& arg, engine::ArgContext& ctx) {
+        const std::string& text = std::get<std::string>(arg);
+        if (parseLunge(text)) return true;
+        ctx.error("expected a lunge \"direction_force\" such as \"-1_12\", found \"" + text + "\"");
+        return false;
+    }
+};
+
 }  // namespace
 
 SpriteRenderer& Events::ownSprite() const { return spriteOf(gameObject()); }
@@ -118,7 +146,7 @@ void Events::SpawnSound(std::string value) { AudioManager::SpawnSound(engine(), 
 void Events::createSwing(std::string id) {
     if (gameObject().compareTag("Enemy") && !hasStrikingBrain(gameObject())) return;
     const Vec3 at = transform().position() + Vec3(0.6f * moveDir(), 0.0f, 0.0f);
-    GameObject* strike = engine().instantiate("Prefabs/FX/Swings/Attack_" + id, at);
+    GameObject* strike = engine().instantiate(strikeTemplate(id), at);
     if (!strike) return;
     // A strike lives as long as its animation; one without an animator is left to others.
     if (auto* animator = strike->getComponent<engine::Animator>()) engine().destroy(*strike, animator->currentStateLength());
@@ -254,9 +282,9 @@ void Events::reflect(engine::TypeBuilder<Events>& t) {
         .field("IsLeaves", &Events::IsLeaves)
         .field("glide", &Events::glide)
         .method("spawn", &Events::spawn)
-        .method("SpawnSound", &Events::SpawnSound)
-        .method("createSwing", &Events::createSwing)
-        .method("move", &Events::move)
+        .methodWith<CatalogueSoundArg>("SpawnSound", &Events::SpawnSound)
+        .methodWith<StrikeArg>("createSwing", &Events::createSwing)
+        .methodWith<LungeArg>("move", &Events::move)
         .method("setGlideFalse", &Events::setGlideFalse)
         .method("Boss4_Teleport", &Events::Boss4_Teleport)
         .method("move_0", &Events::move_0)

@@ -121,4 +121,19 @@ std::string catalogueClipName(std::string_view soundName, engine::Random& random
     return name;
 }
 
+std::vector<std::string_view> catalogueSoundNames() {
+    std::vector<std::string_view> names;
+    for (const Entry& e : kCatalogue) names.push_back(e.name);
+    return names;
+}
+
+bool CatalogueSoundArg::check(const engine::Arg& arg, engine::ArgContext& ctx) {
+    const std::string& name = std::get<std::string>(arg);
+    if (lookUp(name)) return true;
+    std::string known;
+    for (const std::string_view n : catalogueSoundNames()) known += (known.empty() ? "" : ", ") + std::string(n);
+    ctx.error("unknown sound '" + name + "' (known: " + known + ")");
+    return false;
+}
+
 }  // namespace game

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/random.h"
+#include "engine/reflect/arg.h"
 
 namespace game {
 
@@ -39,5 +41,14 @@ int catalogueMinimumEntries(std::string_view field);
 /// "" when the name selects nothing. Lists drawn from as a whole are taken at their guaranteed
 /// length (catalogueMinimumEntries), since no scene is at hand to count them.
 std::string catalogueClipName(std::string_view soundName, engine::Random& random);
+
+/// Every sound name of the catalogue, in its order.
+std::vector<std::string_view> catalogueSoundNames();
+
+/// The content check of a sound name that content plays (the animation event SpawnSound): it must
+/// be a name of the catalogue, case included, or the sound would stay silent in the game.
+struct CatalogueSoundArg {
+    static bool check(const engine::Arg& arg, engine::ArgContext& ctx);
+};
 
 }  // namespace game
