@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/platform/engine_types.h"
 #include "engine/platform/input_recorder.h"
 #include "engine/platform/platform_systems.h"
+#include "engine/platform/replay_player.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/sdl_input_system.h"
 #include "engine/reflect/registry.h"
@@ -66,6 +68,8 @@ public:
 };
 
 void registerWalker(TypeRegistry& r) { r.add<Walker>("Walker"); }
+
+constexpr unsigned long bit(Key k) { return 1ul << static_cast<unsigned>(k); }
 
 // Stands in for the player during the recorded run.
 class ScriptedPlayer : public System {
@@ -185,6 +189,87 @@ TEST_F(ReplayRunTest, RecordingAReplayGivesAFileThatEndsTheSame) {
     const RunResult overwrite = run({"--replay", copy, "--headless", "--record", copy});
     EXPECT_EQ(overwrite.code, 2);
     EXPECT_NE(overwrite.err.find("--record would overwrite the replay it plays"), std::string::npos) << overwrite.err;
+}
+
+// Live keys from SDL's queue, with taps quicker than a frame and presses out of key order: the
+// recording gives a replay every frame's held keys and presses exactly as the game saw them.
+TEST_F(ReplayRunTest, TapsWithinAFrameAndThePressOrderAreRecordedAsTheGameSawThem) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto key = [](Uint32 type, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        return e;
+    };
+    const Uint32 D = SDL_KEYDOWN, U = SDL_KEYUP;
+    // What arrives before each frame.
+    const std::map<std::uint64_t, std::vector<SDL_Event>> script = {
+        {3, {key(D, SDL_SCANCODE_SPACE), key(U, SDL_SCANCODE_SPACE)}},
+        {5, {key(D, SDL_SCANCODE_RIGHT)}},
+        {6, {key(U, SDL_SCANCODE_RIGHT), key(D, SDL_SCANCODE_RIGHT), key(U, SDL_SCANCODE_RIGHT)}},
+        {8, {key(D, SDL_SCANCODE_RETURN), key(D, SDL_SCANCODE_DOWN), key(U, SDL_SCANCODE_DOWN)}},
+        {9, {key(U, SDL_SCANCODE_RETURN)}},
+        {10, {key(D, SDL_SCANCODE_SPACE), key(U, SDL_SCANCODE_SPACE), key(D, SDL_SCANCODE_SPACE)}},
+        {12, {key(U, SDL_SCANCODE_SPACE), key(D, SDL_SCANCODE_LEFT), key(U, SDL_SCANCODE_LEFT)}},
+    };
+    struct Seen {
+        unsigned long held;
+        std::vector<Key> presses;
+        bool operator==(const Seen&) const = default;
+    };
+    // Writes down what the game reads in each frame, after every input hook before it.
+    class Journal : public System {
+    public:
+        std::vector<Seen> frames;
+        void input(Engine& e) override { frames.push_back({e.input().heldBits(), e.input().keyPresses()}); }
+    };
+    const auto file = dir.path() / "taps.replay";
+    constexpr int kTapFrames = 16;
+    TempDir settings;
+    EngineConfig config;
+    config.contentDir = TEST_FIXTURES_DIR "/platform";
+    config.settingsDir = settings.path();
+    config.seed = 7;
+
+    std::vector<Seen> live;
+    std::uint64_t liveHash = 0;
+    {
+        Engine engine(config, withEngineTypes(registerWalker));
+        engine.addSystem(std::make_unique<SdlInputSystem>());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        auto& journal = static_cast<Journal&>(engine.addSystem(std::make_unique<Journal>()));
+        auto& recorder = static_cast<InputRecorder&>(engine.addSystem(
+            std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt})));
+        ASSERT_TRUE(engine.loadSceneNow("Track"));
+        for (std::uint64_t f = 1; f <= kTapFrames; ++f) {
+            if (auto it = script.find(f); it != script.end()) {
+                for (SDL_Event e : it->second) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            }
+            engine.runFrame(kDt);
+        }
+        ASSERT_TRUE(recorder.finish());
+        live = journal.frames;
+        liveHash = engine.stateHash();
+    }
+    ASSERT_EQ(live.size(), static_cast<std::size_t>(kTapFrames));
+    EXPECT_EQ(live[2], (Seen{bit(Key::Space), {Key::Space}})) << "the tap is held in its frame";
+    EXPECT_EQ(live[3], (Seen{0, {}})) << "and let go in the next";
+    EXPECT_EQ(live[5], (Seen{bit(Key::Right), {Key::Right}})) << "let go and pressed again";
+    EXPECT_EQ(live[7], (Seen{bit(Key::Enter) | bit(Key::Down), {Key::Enter, Key::Down}}));
+    EXPECT_EQ(live[9], (Seen{bit(Key::Space), {Key::Space, Key::Space}}));
+
+    ContentErrors errors;
+    auto replay = readReplay(file, errors);
+    ASSERT_TRUE(replay) << toString(errors);
+    EXPECT_EQ(replay->header.version, 2);
+    Engine engine(config, withEngineTypes(registerWalker));
+    engine.addSystem(std::make_unique<ReplayPlayer>(std::move(*replay)));
+    auto& journal = static_cast<Journal&>(engine.addSystem(std::make_unique<Journal>()));
+    ASSERT_TRUE(engine.loadSceneNow("Track"));
+    for (int f = 0; f < kTapFrames; ++f) engine.runFrame(kDt);
+    EXPECT_EQ(journal.frames, live);
+    EXPECT_EQ(engine.stateHash(), liveHash);
 }
 
 TEST_F(ReplayRunTest, CommandLineMustAgreeWithTheReplay) {
