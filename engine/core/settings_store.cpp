@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -17,6 +19,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -46,6 +49,7 @@ constexpr int kFormat = 1;
 constexpr const char* kMainName = "settings.json";
 constexpr const char* kTempName = "settings.json.tmp";
 constexpr const char* kBackupName = "settings.json.bak";
+constexpr const char* kLockName = "settings.lock";
 // A settings file is a few KB; anything far bigger is not ours and is not worth reading into memory.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
@@ -139,6 +143,21 @@ bool writeAll(int fd, const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A file that a killed process wrote may still be only in the page cache.
+bool syncFile(const fs::path& path) {
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    int rc;
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return rc == 0;
 }
 
 // A rename is only durable once the directory entry itself is on disk.
@@ -242,9 +261,117 @@ auto findKey(Map& map, std::string_view key) {
 
 }  // namespace
 
+// ---- The folder's lock ------------------------------------------------------------------------
+
+// An exclusive flock on settings.lock, shared by every store of this process on that folder: flock
+// is per open file, so a second open in the same process would be refused like another process.
+// Closing the file (or the process dying) releases it.
+struct SettingsStore::FolderLock {
+    using Id = std::pair<dev_t, ino_t>;
+
+    int fd = -1;
+    Id id{};
+
+    FolderLock(int fd, Id id) : fd(fd), id(id) {}
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() {
+        Registry& r = registry();
+        const std::lock_guard<std::mutex> guard(r.mutex);
+        if (const auto it = r.held.find(id); it != r.held.end() && it->second.expired()) r.held.erase(it);
+        ::close(fd);
+    }
+
+    // Returns the lock, or nullptr with `err` set (EWOULDBLOCK: another process holds it).
+    static std::shared_ptr<FolderLock> take(const fs::path& file, int& err) {
+        int fd;
+        do fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            err = errno;
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            err = errno;
+            ::close(fd);
+            return nullptr;
+        }
+        const Id id{st.st_dev, st.st_ino};
+        Registry& r = registry();
+        const std::lock_guard<std::mutex> guard(r.mutex);
+        if (const auto it = r.held.find(id); it != r.held.end()) {
+            if (std::shared_ptr<FolderLock> shared = it->second.lock()) {
+                ::close(fd);
+                return shared;
+            }
+        }
+        int rc;
+        do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            err = errno;
+            ::close(fd);
+            return nullptr;
+        }
+        auto lock = std::make_shared<FolderLock>(fd, id);
+        r.held[id] = lock;
+        return lock;
+    }
+
+private:
+    struct Registry {
+        std::mutex mutex;
+        std::map<Id, std::weak_ptr<FolderLock>> held;
+    };
+    // Never destroyed: a store that outlives static destruction must still find it.
+    static Registry& registry() {
+        static Registry* r = new Registry;
+        return *r;
+    }
+};
+
+int SettingsStore::lockFolder() {
+#if defined(__EMSCRIPTEN__)
+    // One tab's file system lives in that tab's memory: no other process can reach it.
+    return 0;
+#else
+    switch (lockState_) {
+        case LockState::Held:
+        case LockState::Unguarded: return 0;
+        case LockState::Elsewhere: return EWOULDBLOCK;
+        case LockState::None: break;
+    }
+    int err = 0;
+    lock_ = FolderLock::take(folder_ / kLockName, err);
+    if (lock_) {
+        lockState_ = LockState::Held;
+        return 0;
+    }
+    if (err == EWOULDBLOCK) {
+        // Saving now would replace the other copy's newer values with these older ones.
+        lockState_ = LockState::Elsewhere;
+        log::warning("settings: " + folder_.string() +
+                     " is in use by another copy of the game; this one reads the settings but does not save them");
+        return err;
+    }
+    if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL) {
+        // Some network and FUSE file systems have no locks; refusing to save there would lose more.
+        lockState_ = LockState::Unguarded;
+        log::warning("settings: cannot lock " + (folder_ / kLockName).string() + " (" + errorText(err) +
+                     "); another copy of the game could overwrite these settings");
+        return 0;
+    }
+    return err;  // the lock file cannot be made (yet): tried again at the next save
+#endif
+}
+
 // ---- SettingsStore ----------------------------------------------------------------------------
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+    // A folder that does not exist yet is locked by the first save, which creates it.
+    std::error_code ec;
+    if (fs::is_directory(folder_, ec)) lockFolder();
     try {
         load();
     } catch (const std::exception& e) {
@@ -278,6 +405,7 @@ void SettingsStore::load() {
 
     Candidate& main = copies[0];
     mainIsGood_ = main.snapshot.has_value();
+    tempIsNewest_ = best == &copies[1];
     if (best) {
         ints_ = std::move(best->snapshot->ints);
         strings_ = std::move(best->snapshot->strings);
@@ -366,6 +494,24 @@ void SettingsStore::deleteAll() {
     saveIfChanged(true);
 }
 
+bool SettingsStore::update(const std::function<void(SettingsStore&)>& change) {
+    IntMap ints = ints_;
+    StringMap strings = strings_;
+    const bool unsaved = unsaved_;
+    ++updateDepth_;
+    try {
+        change(*this);
+    } catch (...) {
+        --updateDepth_;
+        ints_ = std::move(ints);
+        strings_ = std::move(strings);
+        unsaved_ = unsaved;
+        throw;
+    }
+    if (--updateDepth_ > 0) return true;
+    return unsaved_ ? write() : true;
+}
+
 bool SettingsStore::saveIfChanged(bool changed) {
     if (changed) unsaved_ = true;
     // A no-op call still retries a save that failed before, so a full disk that frees up catches up.
@@ -388,6 +534,26 @@ bool SettingsStore::failWithErrno(const char* what, const std::filesystem::path*
 
 bool SettingsStore::save() {
     unsaved_ = true;
+    return updateDepth_ > 0 ? true : write();
+}
+
+bool SettingsStore::write() {
+    if (dead_ || lockState_ == LockState::Elsewhere) return false;
+    // Tests' simulated death: this save stops at the death point and nothing is written after it.
+    bool dies = false;
+    if (deathPoint_) {
+        if (savesBeforeDeath_ == 0) dies = true;
+        else --savesBeforeDeath_;
+    }
+    const auto crashesAfter = [&](SaveStep step) {
+        if (dies && deathPoint_ == step) {
+            dead_ = true;
+            deathPoint_.reset();
+            return true;
+        }
+        return crashPoint_ == step;
+    };
+
     std::string text;
     try {
         Snapshot s;
@@ -404,10 +570,26 @@ bool SettingsStore::save() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return fail("cannot create the folder", ec.value());
+    if (const int err = lockFolder()) {
+        if (err == EWOULDBLOCK) return false;  // logged once by lockFolder
+        return fail("cannot lock " + (folder_ / kLockName).string(), err);
+    }
 
     const fs::path mainPath = folder_ / kMainName;
     const fs::path tempPath = folder_ / kTempName;
     const fs::path backupPath = folder_ / kBackupName;
+
+    // 0. A copy recovered from the temp file is the newest one the game has run with; it takes the
+    //    main name before the temp file is reused, or a kill during this save would lose it.
+    if (tempIsNewest_) {
+        if (!syncFile(tempPath)) return failWithErrno("cannot sync", &tempPath);
+        if (mainIsGood_ && ::rename(mainPath.c_str(), backupPath.c_str()) != 0 && errno != ENOENT)
+            return failWithErrno("cannot keep the backup", &backupPath);
+        if (::rename(tempPath.c_str(), mainPath.c_str()) != 0) return failWithErrno("cannot replace", &mainPath);
+        mainIsGood_ = true;
+        tempIsNewest_ = false;
+        if (!syncFolder(folder_)) return failWithErrno("cannot sync the folder");
+    }
 
     // 1. The new file goes to a temp file in the same folder (a rename is only atomic within one
     //    file system) and is on disk before anything else changes.

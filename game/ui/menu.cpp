@@ -1,5 +1,7 @@
 #include "game/ui/menu.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/platform/host_loop.h"
 #include "engine/core/settings_store.h"
@@ -57,15 +59,17 @@ void Menu::coverThen(const char* method) {
 void Menu::StartNewGame() {
     mutableTime().setVSync(false);
     mutableTime().setTargetFrameRate(60);
-    engine::SettingsStore& settings = engine().settings();
-    const int musicOff = settings.getInt("Music");
-    const int soundOff = settings.getInt("Sound");
-    settings.deleteAll();
+    // One save for the whole reset: a kill half-way must not leave a started game with no level.
+    engine().settings().update([](engine::SettingsStore& settings) {
+        const int musicOff = settings.getInt("Music");
+        const int soundOff = settings.getInt("Sound");
+        settings.deleteAll();
+        settings.setInt("Started", 1);
+        settings.setInt("Sound", soundOff);
+        settings.setInt("Music", musicOff);
+        settings.setString("LastLevel", kFirstLevel);
+    });
     startSequence(StopSound(), "StopSound");
-    settings.setInt("Started", 1);
-    settings.setInt("Sound", soundOff);
-    settings.setInt("Music", musicOff);
-    settings.setString("LastLevel", "0");
     coverThen("LoadNewGame");
 }
 
@@ -74,9 +78,16 @@ void Menu::ContinueGame() {
     coverThen("LoadLastLevel");
 }
 
-void Menu::LoadNewGame() { engine().loadScene("0"); }
+void Menu::LoadNewGame() { engine().loadScene(kFirstLevel); }
 
-void Menu::LoadLastLevel() { engine().loadScene(engine().settings().getString("LastLevel")); }
+void Menu::LoadLastLevel() {
+    // A store from an older build, or edited by hand, may name no scene: that would load nothing
+    // and leave the cover up for good, so such a game goes on from the first level.
+    const std::string level = engine().settings().getString("LastLevel");
+    const auto& scenes = engine().sceneList();
+    const bool known = std::find(scenes.begin(), scenes.end(), level) != scenes.end();
+    engine().loadScene(known ? level : std::string(kFirstLevel));
+}
 
 void Menu::LL(std::string v) { engine().loadScene(v); }
 

@@ -25,6 +25,8 @@ public:
     /// Alpha of a switch whose sound is on, and of one that is off.
     static constexpr float kSwitchOnAlpha = 1.0f;
     static constexpr float kSwitchOffAlpha = 0.4f;
+    /// The level scene a new game starts at.
+    static constexpr const char* kFirstLevel = "0";
 
     engine::Ref<engine::GameObject> ContinueButton;  ///< Shown only when "Started" is 1.
     engine::Ref<engine::HudImage> SoundButton;       ///< The sound effects switch.
@@ -40,7 +42,8 @@ public:
     /// Keeps the two switches, wipes every other key, stores a fresh game at level "0" and loads
     /// it behind the cover.
     void StartNewGame();
-    /// Loads the level stored under "LastLevel" behind the cover.
+    /// Loads the level stored under "LastLevel" behind the cover (the first level when that names
+    /// no scene of the project).
     void ContinueGame();
     /// Flip "Sound" (0 on, 1 off) and show it on the switch.
     void SetSound();

@@ -2,6 +2,8 @@
 #include "engine/core/user_data.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -238,7 +241,114 @@ TEST_P(SettingsCrashTest, ReopeningSeesTheOldOrTheNewValuesExactly) {
     EXPECT_EQ(SettingsStore(dir_).getInt("difficulty"), 2);
 }
 
+TEST_P(SettingsCrashTest, AKillInAGroupOfChangesLeavesTheWholeOldOrTheWholeNewSet) {
+    const Seen fresh{9, false, 0, "Bea"};
+    // The group is three changes, so a kill after this step of any of up to three writes.
+    for (int nth = 1; nth <= 3; ++nth) {
+        SCOPED_TRACE("killed in write " + std::to_string(nth));
+        fs::remove_all(dir_);
+        writeHistory();
+        {
+            SettingsStore s(dir_);
+            s.setDeathPointForTesting(GetParam().step, nth);
+            s.update([](SettingsStore& st) {
+                st.deleteAll();
+                st.setInt("volume", 9);
+                st.setString("name", "Bea");
+            });
+        }
+        const Seen after = reopen();
+        EXPECT_TRUE(after == kCurrent || after == fresh) << "reopened " << after;
+    }
+}
+
+TEST_P(SettingsCrashTest, WhatAnOpenFoundOutlivesAKillInTheNextSave) {
+    // A kill after this step, a start on whatever it left, and a kill in that start's first save.
+    for (const CrashPoint& second : kCrashPoints) {
+        SCOPED_TRACE(std::string("then killed after ") + second.name);
+        fs::remove_all(dir_);
+        writeHistory();
+        {
+            SettingsStore s(dir_);
+            s.setDeathPointForTesting(GetParam().step);
+            s.update([](SettingsStore& st) {
+                st.setInt("volume", 9);
+                st.setString("name", "Bea");
+            });
+        }
+        Seen found;
+        {
+            SettingsStore s(dir_);
+            found = seen(s);
+            s.setDeathPointForTesting(second.step);
+            s.setInt("lives", 5);
+        }
+        Seen newer = found;
+        newer.hasLives = true;
+        newer.lives = 5;
+        const Seen after = reopen();
+        EXPECT_TRUE(after == found || after == newer) << "the start found " << found << ", reopened " << after;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStep, SettingsCrashTest, ::testing::ValuesIn(kCrashPoints), testName);
+
+// ---- A group of changes ---------------------------------------------------------------------
+
+std::uint64_t generationOnDisk(const fs::path& dir) {
+    return nlohmann::json::parse(readBytes(dir / "settings.json"))["generation"].get<std::uint64_t>();
+}
+
+TEST_F(SettingsStoreTest, AnUpdateWritesItsWholeGroupOnceAtItsEnd) {
+    writeHistory();
+    const std::string before = readBytes(dir_ / "settings.json");
+    const std::uint64_t generation = generationOnDisk(dir_);
+    SettingsStore s(dir_);
+    bool inner = false;
+    EXPECT_TRUE(s.update([&](SettingsStore& st) {
+        st.deleteAll();
+        st.setInt("volume", 9);
+        inner = st.update([](SettingsStore& in) {
+            in.setString("name", "Bea");
+            in.save();
+        });
+        EXPECT_TRUE(st.save());
+        EXPECT_EQ(readBytes(dir_ / "settings.json"), before) << "nothing reaches the disk inside the group";
+        EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+        EXPECT_EQ(seen(st), (Seen{9, false, 0, "Bea"})) << "but the store reads its new values at once";
+    }));
+    EXPECT_TRUE(inner);
+    EXPECT_EQ(generationOnDisk(dir_), generation + 1) << "one save for the whole group, nested one included";
+    EXPECT_EQ(reopen(), (Seen{9, false, 0, "Bea"}));
+
+    EXPECT_TRUE(s.update([](SettingsStore& st) { st.setInt("volume", 9); }));
+    EXPECT_EQ(generationOnDisk(dir_), generation + 1) << "a group that changes nothing writes nothing";
+}
+
+TEST_F(SettingsStoreTest, AThrowingUpdateUndoesItsOwnChangesAndWritesNothing) {
+    writeHistory();
+    const std::string before = readBytes(dir_ / "settings.json");
+    SettingsStore s(dir_);
+    EXPECT_THROW(s.update([](SettingsStore& st) {
+        st.deleteAll();
+        st.setInt("volume", 9);
+        throw std::runtime_error("half-way");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(seen(s), kCurrent);
+    EXPECT_EQ(readBytes(dir_ / "settings.json"), before);
+
+    // A nested group that throws is undone alone; the outer group keeps and writes its own changes.
+    EXPECT_TRUE(s.update([](SettingsStore& st) {
+        st.setInt("volume", 5);
+        EXPECT_THROW(st.update([](SettingsStore& in) {
+            in.deleteKey("lives");
+            throw std::runtime_error("inner");
+        }),
+                     std::runtime_error);
+    }));
+    EXPECT_EQ(reopen(), (Seen{5, true, 3, "Ann"}));
+}
 
 // ---- Damaged main file ------------------------------------------------------------------------
 
@@ -354,6 +464,130 @@ TEST_P(SettingsSaveFailureTest, ReturnsFalseLogsOnceAndKeepsTheValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, SettingsSaveFailureTest, ::testing::ValuesIn(kObstacles), testName);
+
+// ---- Two copies of the game on one folder ---------------------------------------------------
+
+// Another process on the test's folder (a fork), run one step at a time: next() lets the child run
+// its next step and waits for its result, so the test decides who does what when.
+class OtherProcess {
+public:
+    explicit OtherProcess(std::vector<std::function<bool()>> steps) {
+        int toChild[2], toParent[2];
+        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            for (auto& step : steps) {
+                char go;
+                if (::read(toChild[0], &go, 1) != 1) ::_exit(2);
+                const char ok = step() ? 1 : 0;
+                if (::write(toParent[1], &ok, 1) != 1) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        send_ = toChild[1];
+        receive_ = toParent[0];
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+    ~OtherProcess() { wait(); }
+
+    /// Runs the child's next step; false when it returned false or the child died.
+    bool next() {
+        const char go = 1;
+        char ok = 0;
+        return ::write(send_, &go, 1) == 1 && ::read(receive_, &ok, 1) == 1 && ok == 1;
+    }
+    /// Waits for the child to end (after its last step); its wait status.
+    int wait() {
+        if (pid_ > 0) {
+            ::close(send_);
+            ::close(receive_);
+            ::waitpid(pid_, &status_, 0);
+            pid_ = -1;
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int send_ = -1, receive_ = -1;
+    int status_ = -1;
+};
+
+struct SecondCopy {
+    const char* name;
+    bool folderExists;  ///< Else both copies open before either has saved, and the first save makes it.
+    friend std::ostream& operator<<(std::ostream& os, const SecondCopy& c) { return os << c.name; }
+};
+
+class SettingsTwoCopiesTest : public SettingsStoreTest, public ::testing::WithParamInterface<SecondCopy> {};
+
+TEST_P(SettingsTwoCopiesTest, TheSecondReadsWarnsOnceAndNeverOverwritesTheFirst) {
+    if (GetParam().folderExists) fs::create_directories(dir_);
+    std::optional<SettingsStore> first;  // only ever made in the child
+    OtherProcess other({
+        [&] { return first.emplace(dir_).canSave(); },
+        [&] { first->setInt("owner", 1); return first->save(); },
+        [&] { first->setInt("owner", 3); return first->save(); },
+    });
+    ASSERT_TRUE(other.next()) << "the first copy opens";
+    std::optional<SettingsStore> second;
+    if (!GetParam().folderExists) second.emplace(dir_);
+    ASSERT_TRUE(other.next()) << "the first copy saves";
+    if (!second) second.emplace(dir_);
+
+    const std::string onDisk = readBytes(dir_ / "settings.json");
+    EXPECT_EQ(second->getInt("owner"), GetParam().folderExists ? 1 : 0) << "it reads what was there at its open";
+    second->setInt("owner", 2);
+    second->setString("name", "Bea");
+    EXPECT_FALSE(second->save());
+    EXPECT_FALSE(second->canSave());
+    EXPECT_EQ(second->getInt("owner"), 2) << "its changes stay in its memory";
+    EXPECT_EQ(readBytes(dir_ / "settings.json"), onDisk);
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+    const auto warnings = linesAt(Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(dir_.string()), std::string::npos) << warnings[0];
+    EXPECT_TRUE(linesAt(Level::Error).empty());
+
+    ASSERT_TRUE(other.next()) << "the first copy goes on saving";
+    const int status = other.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(second->save()) << "not even after the first copy has gone: its values are older";
+    EXPECT_EQ(SettingsStore(dir_).getInt("owner"), 3);
+    EXPECT_EQ(linesAt(Level::Warning).size(), 1u) << "a copy opened after the first has ended takes the lock";
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, SettingsTwoCopiesTest,
+                         ::testing::Values(SecondCopy{"folder there at open", true},
+                                           SecondCopy{"folder made by the first save", false}),
+                         testName);
+
+TEST_F(SettingsStoreTest, TheLockEndsWithAKilledProcess) {
+    std::optional<SettingsStore> first;
+    OtherProcess other({
+        [&] {
+            first.emplace(dir_).setInt("owner", 1);
+            return first->save();
+        },
+        [&] { return ::kill(::getpid(), SIGKILL) == 0; },
+    });
+    ASSERT_TRUE(other.next());
+    EXPECT_FALSE(other.next());
+    EXPECT_TRUE(WIFSIGNALED(other.wait()));
+
+    SettingsStore s(dir_);
+    EXPECT_EQ(s.getInt("owner"), 1);
+    s.setInt("owner", 2);
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(SettingsStore(dir_).getInt("owner"), 2);
+    EXPECT_TRUE(linesAt(Level::Warning).empty());
+}
 
 // ---- Data folder ------------------------------------------------------------------------------
 

@@ -1,10 +1,12 @@
 // The title screen on the game's own content, touched where a player's thumb lands: what it offers
-// for the saved progress, the switches, New Game and Continue behind the cover; the pause that a
+// for the saved progress, the switches, New Game and Continue behind the cover (also with a lost
+// level, and with the game killed half-way through New Game's save); the pause that a
 // lost focus brings; and the whole round from the menu into level "0", a death, the pause panel
 // and back, with the settings keys checked at every step.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/settings_store.h"
 #include "engine/hud/hud_image.h"
 #include "engine/hud/hud_layout.h"
 #include "engine/hud/hud_text.h"
@@ -165,6 +168,90 @@ TEST_P(MenuLoads, BehindACoverThatStaysOpaqueUntilTheLoad) {
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuLoads,
                          ::testing::Values(LoadCase{"NewGame", "Canvas/NewGame", "0"},
                                            LoadCase{"Continue", "Canvas/Continue", "2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LostLevelCase {
+    const char* name;
+    std::optional<std::string> lastLevel;  ///< "LastLevel", or never written.
+};
+void PrintTo(const LostLevelCase& c, std::ostream* os) { *os << c.name; }
+class ContinueWithoutALevel : public MenuScreen, public ::testing::WithParamInterface<LostLevelCase> {};
+
+TEST_P(ContinueWithoutALevel, StartsTheFirstLevelInsteadOfStayingOnABlackScreen) {
+    s.settings().setInt("Started", 1);
+    if (GetParam().lastLevel) s.settings().setString("LastLevel", *GetParam().lastLevel);
+    open();
+    ASSERT_TRUE(at("Canvas/Continue").activeSelf());
+    tap("Canvas/Continue");
+    ASSERT_TRUE(s.runUntil([&] { return s.engine().activeSceneName() != "Menu"; }, 2 * kSecond))
+        << "the cover went up and no scene came";
+    EXPECT_EQ(s.engine().activeSceneName(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, ContinueWithoutALevel,
+                         ::testing::Values(LostLevelCase{"NeverWritten", std::nullopt},
+                                           LostLevelCase{"Empty", ""}, LostLevelCase{"NoSuchScene", "9"},
+                                           LostLevelCase{"NameFromElsewhere", "caves_2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a kill during New Game ----------------------------------------------------------------
+
+/// The progress keys as a reopened store finds them in `dir` ("-" for a key that is not there).
+std::string progressIn(const std::filesystem::path& dir) {
+    const engine::SettingsStore keys(dir);
+    std::string out;
+    for (const char* key : {"Started", "Sound", "Music", "Death", "Tutorial"})
+        out += std::string(key) + "=" + (keys.hasKey(key) ? std::to_string(keys.getInt(key)) : "-") + " ";
+    return out + "LastLevel=" + (keys.hasKey("LastLevel") ? keys.getString("LastLevel") : "-");
+}
+
+const char* const kUnderWay = "Started=1 Sound=1 Music=0 Death=1 Tutorial=4 LastLevel=3";
+const char* const kNewGame = "Started=1 Sound=1 Music=0 Death=- Tutorial=- LastLevel=0";
+
+struct KillCase {
+    const char* name;
+    engine::SettingsStore::SaveStep step;
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+class NewGameKilled : public MenuScreen, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(NewGameKilled, AfterAnyStepOfAnyWriteLeavesTheWholeOldGameOrTheWholeNewOne) {
+    engine::SettingsStore& keys = s.settings();
+    // New Game once made five writes; the game dies after this step of the first, second, ... one.
+    for (int nth = 1; nth <= 5; ++nth) {
+        SCOPED_TRACE("killed in write " + std::to_string(nth));
+        keys.setDeathPointForTesting(std::nullopt);  // the game started again
+        ASSERT_TRUE(keys.update([](engine::SettingsStore& k) {
+            k.deleteAll();
+            k.setInt("Started", 1);
+            k.setInt("Sound", 1);
+            k.setInt("Music", 0);
+            k.setInt("Death", 1);
+            k.setInt("Tutorial", 4);
+            k.setString("LastLevel", "3");
+        }));
+        ASSERT_EQ(progressIn(s.settingsDir()), kUnderWay);
+        open();
+        ASSERT_TRUE(s.runUntil([&] { return !cover().activeSelf(); }, 3 * kSecond)) << "the last press's cover lifts";
+        keys.setDeathPointForTesting(GetParam().step, nth);
+        tap("Canvas/NewGame");
+        ASSERT_EQ(keys.getString("LastLevel"), "0") << "New Game was pressed";
+        const std::string after = progressIn(s.settingsDir());
+        EXPECT_TRUE(after == kUnderWay || after == kNewGame) << after;
+        if (nth == 1 && GetParam().step == engine::SettingsStore::SaveStep::FinalRenamed) {
+            EXPECT_EQ(after, kNewGame) << "the first write to land holds the whole new game";
+        }
+    }
+}
+
+using Step = engine::SettingsStore::SaveStep;
+INSTANTIATE_TEST_SUITE_P(EveryStep, NewGameKilled,
+                         ::testing::Values(KillCase{"TempHalfWritten", Step::TempHalfWritten},
+                                           KillCase{"TempWritten", Step::TempWritten},
+                                           KillCase{"TempSynced", Step::TempSynced},
+                                           KillCase{"BackupRotated", Step::BackupRotated},
+                                           KillCase{"BeforeFinalRename", Step::BeforeFinalRename},
+                                           KillCase{"FinalRenamed", Step::FinalRenamed}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- switches, clicks, Quit ---------------------------------------------------------------
