@@ -22,8 +22,8 @@ const char* argKindName(ArgKind kind);
 /// two cannot meet (a string for a number, say).
 bool convertArg(const Arg& arg, ArgKind want, Arg& out);
 
-/// Where an argument written in content (an animation event's, a button's) is checked: the
-/// content check makes one for each place that calls a method by name, for the call only.
+/// Where an argument written in content is checked: the content check makes one for each
+/// animation event it checks, for the call only. (HUD bindings check the kind alone so far.)
 class ArgContext {
 public:
     virtual ~ArgContext() = default;

@@ -106,7 +106,8 @@ public:
         return *this;
     }
     /// A method whose argument the content check also tests with `Check::check(const Arg&,
-    /// ArgContext&)` wherever content calls it (a sound name that must be one of the game's, say).
+    /// ArgContext&)` wherever an animation event calls it (a sound name that must be one of the
+    /// game's, say).
     template <class Check, class C, class A>
         requires std::is_base_of_v<C, T>
     TypeBuilder& methodWith(std::string name, void (C::*fn)(A)) {
