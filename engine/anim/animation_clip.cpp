@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/animation_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/reflect/field_codec.h"
 
 namespace engine {
@@ -15,29 +15,21 @@ namespace {
 // Key lookups forgive this much rounding of accumulated frame deltas, in seconds.
 constexpr float kKeyTolerance = 1e-6f;
 
-struct PropertyName {
-    const char* name;
-    ClipProperty property;
-};
-constexpr PropertyName kProperties[] = {
-    {"sprite", ClipProperty::Sprite}, {"color", ClipProperty::Color},       {"position", ClipProperty::Position},
-    {"scale", ClipProperty::Scale},   {"rotation", ClipProperty::Rotation}, {"active", ClipProperty::Active},
-};
+using Scope = JsonReader::Scope;
 
-bool readProperty(const json& j, ClipProperty& out, AnimationFileContext& ctx) {
-    std::string name;
-    if (!codec::decode(j, name, ctx)) return false;
-    for (const auto& p : kProperties)
-        if (name == p.name) {
-            out = p.property;
-            return true;
-        }
-    ctx.error("unknown property '" + name + "' (sprite, color, position, scale, rotation or active)");
-    return false;
+bool readProperty(const json& j, ClipProperty& out, JsonReader& ctx) {
+    return ctx.readChoice(j, "property",
+                          {{"sprite", ClipProperty::Sprite},
+                           {"color", ClipProperty::Color},
+                           {"position", ClipProperty::Position},
+                           {"scale", ClipProperty::Scale},
+                           {"rotation", ClipProperty::Rotation},
+                           {"active", ClipProperty::Active}},
+                          out);
 }
 
 // "", "." or a relative path of names: the same paths Transform::find walks.
-bool readTarget(const json& j, std::string& out, AnimationFileContext& ctx) {
+bool readTarget(const json& j, std::string& out, JsonReader& ctx) {
     if (!codec::decode(j, out, ctx)) return false;
     if (out == ".") out.clear();
     if (out.empty()) return true;
@@ -56,7 +48,7 @@ bool readTarget(const json& j, std::string& out, AnimationFileContext& ctx) {
 }
 
 // One key's value into the track; `first` tells whether this key sets the track's shape.
-bool readValue(const json& j, ClipTrack& track, bool first, AnimationFileContext& ctx) {
+bool readValue(const json& j, ClipTrack& track, bool first, JsonReader& ctx) {
     std::array<float, 4> v{0, 0, 0, 0};
     switch (track.property) {
         case ClipProperty::Sprite: {
@@ -105,7 +97,7 @@ bool readValue(const json& j, ClipTrack& track, bool first, AnimationFileContext
     return true;
 }
 
-bool readTime(const json& j, float length, float& out, AnimationFileContext& ctx) {
+bool readTime(const json& j, float length, float& out, JsonReader& ctx) {
     if (!codec::decode(j, out, ctx)) return false;
     if (!(out >= 0.0f && out <= length)) {
         ctx.error("the time " + j.dump() + " is outside the clip (0 to its length " + formatNumber(length) + ")");
@@ -114,7 +106,7 @@ bool readTime(const json& j, float length, float& out, AnimationFileContext& ctx
     return true;
 }
 
-void readTrack(const json& j, float length, AnimationClip& clip, AnimationFileContext& ctx) {
+void readTrack(const json& j, float length, AnimationClip& clip, JsonReader& ctx) {
     if (!j.is_object()) {
         codec::expected(ctx, "a track {\"target\", \"property\", \"keys\"}", j);
         return;
@@ -123,34 +115,29 @@ void readTrack(const json& j, float length, AnimationClip& clip, AnimationFileCo
     ClipTrack track;
     bool ok = true;
     if (j.contains("target")) {
-        CompileContext::Scope at(ctx, "target");
+        Scope at(ctx, "target");
         ok = readTarget(j["target"], track.target, ctx);
     }
-    if (!j.contains("property")) {
-        ctx.error("a track needs a \"property\"");
+    bool known = false;
+    if (!ctx.required(j, "property", [&](const json& v) { known = readProperty(v, track.property, ctx); }) || !known)
         return;
-    }
-    {
-        CompileContext::Scope at(ctx, "property");
-        if (!readProperty(j["property"], track.property, ctx)) return;
-    }
     if (ok && track.property == ClipProperty::Active && track.target.empty()) {
-        CompileContext::Scope at(ctx, "target");
+        Scope at(ctx, "target");
         ctx.error("an active track switches a descendant; switching the animator's own object off would stop it");
         ok = false;
     }
     if (!j.contains("keys")) {
-        ctx.error("a track needs \"keys\": [[time, value], ...]");
+        ctx.missingKey("keys", "[[time, value], ...]");
         return;
     }
-    CompileContext::Scope keysAt(ctx, "keys");
+    Scope keysAt(ctx, "keys");
     const json& keys = j["keys"];
     if (!keys.is_array() || keys.empty()) {
         codec::expected(ctx, "a list of at least one [time, value]", keys);
         return;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        CompileContext::Scope at(ctx, i);
+        Scope at(ctx, i);
         const json& key = keys[i];
         if (!key.is_array() || key.size() != 2) {
             codec::expected(ctx, "a key [time, value]", key);
@@ -159,7 +146,7 @@ void readTrack(const json& j, float length, AnimationClip& clip, AnimationFileCo
         }
         float t = 0;
         {
-            CompileContext::Scope timeAt(ctx, std::size_t{0});
+            Scope timeAt(ctx, std::size_t{0});
             if (!readTime(key[0], length, t, ctx)) {
                 ok = false;
                 continue;
@@ -171,7 +158,7 @@ void readTrack(const json& j, float length, AnimationClip& clip, AnimationFileCo
                 continue;
             }
         }
-        CompileContext::Scope valueAt(ctx, std::size_t{1});
+        Scope valueAt(ctx, std::size_t{1});
         if (!readValue(key[1], track, track.times.empty(), ctx)) {
             ok = false;
             continue;
@@ -181,29 +168,23 @@ void readTrack(const json& j, float length, AnimationClip& clip, AnimationFileCo
     if (ok) clip.tracks.push_back(std::move(track));
 }
 
-void readEvent(const json& j, std::size_t index, float length, AnimationClip& clip, AnimationFileContext& ctx) {
-    if (!j.is_object() || !j.contains("time") || !j.contains("method")) {
-        codec::expected(ctx, "an event {\"time\": SECONDS, \"method\": NAME, \"arg\": VALUE}", j);
-        return;
-    }
+void readEvent(const json& j, std::size_t index, float length, AnimationClip& clip, JsonReader& ctx) {
+    if (!ctx.isObject(j, "an event {\"time\": SECONDS, \"method\": NAME, \"arg\": VALUE}")) return;
     ctx.refuseUnknownKeys(j, {"time", "method", "arg"}, "an event");
     AnimationEvent e;
     e.index = index;
-    bool ok = true;
-    {
-        CompileContext::Scope at(ctx, "time");
-        ok = readTime(j["time"], length, e.time, ctx) && ok;
-    }
-    {
-        CompileContext::Scope at(ctx, "method");
-        if (!codec::decode(j["method"], e.method, ctx)) ok = false;
-        else if (e.method.empty()) {
+    bool timed = false, named = false;
+    ctx.required(j, "time", [&](const json& v) { timed = readTime(v, length, e.time, ctx); }, "seconds");
+    ctx.required(j, "method", [&](const json& v) {
+        named = codec::decode(v, e.method, ctx);
+        if (named && e.method.empty()) {
             ctx.error("an event names the method to call");
-            ok = false;
+            named = false;
         }
-    }
+    });
+    bool ok = timed && named;
     if (j.contains("arg")) {
-        CompileContext::Scope at(ctx, "arg");
+        Scope at(ctx, "arg");
         const json& a = j["arg"];
         if (!a.is_string() && !a.is_number()) {
             codec::expected(ctx, "a string, a whole number or a decimal number", a);
@@ -234,21 +215,18 @@ std::array<float, 4> ClipTrack::sample(float t) const {
     return out;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::parse(const json& root, std::string path, AnimationFileContext& ctx) {
-    if (!root.is_object()) {
-        codec::expected(ctx, "a clip {\"length\", \"loop\", \"tracks\", \"events\"}", root);
-        return nullptr;
-    }
+std::shared_ptr<AnimationClip> AnimationClip::parse(const json& root, std::string path, JsonReader& ctx) {
+    if (!ctx.isObject(root, "a clip {\"length\", \"loop\", \"tracks\", \"events\"}")) return nullptr;
     ctx.refuseUnknownKeys(root, {"length", "loop", "tracks", "events"}, "a clip");
     auto clip = std::make_shared<AnimationClip>();
     clip->path = std::move(path);
     clip->file = ctx.file();
     if (!root.contains("length")) {
-        ctx.error("a clip needs a \"length\" in seconds");
+        ctx.missingKey("length", "seconds");
         return nullptr;
     }
     {
-        CompileContext::Scope at(ctx, "length");
+        Scope at(ctx, "length");
         if (!codec::decode(root["length"], clip->length, ctx)) return nullptr;
         if (!(clip->length > 0.0f) || !std::isfinite(clip->length)) {
             ctx.error("the length is in seconds and above 0");
@@ -256,24 +234,16 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const json& root, std::strin
         }
     }
     if (root.contains("loop")) {
-        CompileContext::Scope at(ctx, "loop");
+        Scope at(ctx, "loop");
         codec::decode(root["loop"], clip->loop, ctx);
     }
-    const auto eachItem = [&](const char* list, const auto& read) {
-        if (!root.contains(list)) return;
-        CompileContext::Scope at(ctx, list);
-        const json& items = root[list];
-        if (!items.is_array()) {
-            codec::expected(ctx, "a list", items);
-            return;
-        }
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            CompileContext::Scope item(ctx, i);
-            read(items[i], i);
-        }
-    };
-    eachItem("tracks", [&](const json& j, std::size_t) { readTrack(j, clip->length, *clip, ctx); });
-    eachItem("events", [&](const json& j, std::size_t i) { readEvent(j, i, clip->length, *clip, ctx); });
+    ctx.member(root, "tracks", [&](const json& list) {
+        ctx.eachElement(list, "a list of tracks", [&](std::size_t, const json& j) { readTrack(j, clip->length, *clip, ctx); });
+    });
+    ctx.member(root, "events", [&](const json& list) {
+        ctx.eachElement(list, "a list of events",
+                        [&](std::size_t i, const json& j) { readEvent(j, i, clip->length, *clip, ctx); });
+    });
     std::stable_sort(clip->events.begin(), clip->events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     if (ctx.failed()) return nullptr;

@@ -40,7 +40,7 @@
 
 namespace engine {
 
-class AnimationFileContext;
+class JsonReader;
 
 enum class ClipProperty { Sprite, Color, Position, Scale, Rotation, Active };
 
@@ -76,7 +76,7 @@ struct AnimationClip {
 
     /// Reads a clip file's JSON; errors go to `ctx`. Returns nullptr when anything is wrong.
     static std::shared_ptr<AnimationClip> parse(const nlohmann::json& root, std::string path,
-                                                AnimationFileContext& ctx);
+                                                JsonReader& ctx);
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/anim/animation_file.h"
 #include "engine/content/json_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/content/resource_path.h"
 #include "engine/core/engine.h"
 #include "engine/reflect/registry.h"
@@ -30,7 +30,7 @@ std::shared_ptr<const T> AnimationLibrary::cached(std::map<std::string, Entry<T>
     Entry<T> entry;
     nlohmann::json root;
     if (readJsonFile(*file, root, entry.errors)) {
-        AnimationFileContext ctx(file->string(), entry.errors);
+        JsonReader ctx(file->string(), entry.errors);
         entry.value = parse(root, ctx);
     }
     errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
@@ -56,7 +56,7 @@ std::optional<std::filesystem::path> AnimationLibrary::fileFor(const std::filesy
 std::shared_ptr<const AnimationClip> AnimationLibrary::loadClip(std::string_view path, std::string& why,
                                                                 ContentErrors& errors) {
     return cached(clips_, path, fileFor(contentDir_, path, kClipExtension, &why), why, errors,
-                  [&](const nlohmann::json& root, AnimationFileContext& ctx) {
+                  [&](const nlohmann::json& root, JsonReader& ctx) {
                       return AnimationClip::parse(root, std::string(path), ctx);
                   });
 }
@@ -75,7 +75,7 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::controller(std::stri
         return loadClip(clipPath, clipWhy, clipErrors);
     };
     auto c = cached(controllers_, path, fileFor(contentDir_, path, kControllerExtension, &why), why, errors,
-                    [&](const nlohmann::json& root, AnimationFileContext& ctx) {
+                    [&](const nlohmann::json& root, JsonReader& ctx) {
                         return AnimatorController::parse(root, std::string(path), ctx, clips);
                     });
     if (!c && !why.empty())

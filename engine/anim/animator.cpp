@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/anim/animation_file.h"
 #include "engine/anim/animation_library.h"
+#include "engine/content/json_reader.h"
 #include "engine/content/resource_path.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

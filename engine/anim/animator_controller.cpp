@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/anim/animation_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/reflect/field_codec.h"
 
 namespace engine {
@@ -11,6 +11,8 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+
+using Scope = JsonReader::Scope;
 
 constexpr const char* kAny = "Any";
 
@@ -54,7 +56,7 @@ const char* testsFor(ParameterKind kind) {
 }
 
 // Reads a value of `kind` (a default or a threshold).
-bool readValue(const json& j, ParameterKind kind, ParameterValue& out, AnimationFileContext& ctx) {
+bool readValue(const json& j, ParameterKind kind, ParameterValue& out, JsonReader& ctx) {
     switch (kind) {
         case ParameterKind::Float:
             return codec::decode(j, out.number, ctx);
@@ -67,12 +69,12 @@ bool readValue(const json& j, ParameterKind kind, ParameterValue& out, Animation
     return false;
 }
 
-bool readName(const json& entry, const char* key, std::string& out, AnimationFileContext& ctx, const char* what) {
+bool readName(const json& entry, const char* key, std::string& out, JsonReader& ctx) {
     if (!entry.contains(key)) {
-        ctx.error(std::string(what) + " needs a \"" + key + "\"");
+        ctx.missingKey(key);
         return false;
     }
-    CompileContext::Scope at(ctx, key);
+    Scope at(ctx, key);
     if (!codec::decode(entry[key], out, ctx)) return false;
     if (out.empty()) {
         ctx.error(std::string("the ") + key + " is empty");
@@ -81,47 +83,46 @@ bool readName(const json& entry, const char* key, std::string& out, AnimationFil
     return true;
 }
 
-void readParameter(const json& j, AnimatorController& c, AnimationFileContext& ctx) {
+void readParameter(const json& j, AnimatorController& c, JsonReader& ctx) {
     if (!j.is_object()) {
         codec::expected(ctx, "a parameter {\"name\", \"kind\", \"default\"}", j);
         return;
     }
     ctx.refuseUnknownKeys(j, {"name", "kind", "default"}, "a parameter");
     AnimatorParameter p;
-    if (!readName(j, "name", p.name, ctx, "a parameter")) return;
+    if (!readName(j, "name", p.name, ctx)) return;
     if (c.parameterIndex(p.name) >= 0) {
-        CompileContext::Scope at(ctx, "name");
+        Scope at(ctx, "name");
         ctx.error("a second parameter named '" + p.name + "'");
         return;
     }
-    std::string kind;
-    if (!readName(j, "kind", kind, ctx, "a parameter")) return;
-    if (kind == "float") p.kind = ParameterKind::Float;
-    else if (kind == "int") p.kind = ParameterKind::Int;
-    else if (kind == "bool") p.kind = ParameterKind::Bool;
-    else if (kind == "trigger") p.kind = ParameterKind::Trigger;
-    else {
-        CompileContext::Scope at(ctx, "kind");
-        ctx.error("unknown kind '" + kind + "' (float, int, bool or trigger)");
-        return;
-    }
+    bool known = false;
+    ctx.required(j, "kind", [&](const json& v) {
+        known = ctx.readChoice(v, "kind",
+                               {{"float", ParameterKind::Float},
+                                {"int", ParameterKind::Int},
+                                {"bool", ParameterKind::Bool},
+                                {"trigger", ParameterKind::Trigger}},
+                               p.kind);
+    });
+    if (!known) return;
     if (j.contains("default")) {
-        CompileContext::Scope at(ctx, "default");
+        Scope at(ctx, "default");
         if (!readValue(j["default"], p.kind, p.initial, ctx)) return;
     }
     c.parameters.push_back(std::move(p));
 }
 
-void readState(const json& j, AnimatorController& c, AnimationFileContext& ctx, const ClipSource& clips) {
+void readState(const json& j, AnimatorController& c, JsonReader& ctx, const ClipSource& clips) {
     if (!j.is_object()) {
         codec::expected(ctx, "a state {\"name\", \"clip\", \"speed\"}", j);
         return;
     }
     ctx.refuseUnknownKeys(j, {"name", "clip", "speed"}, "a state");
     AnimatorState s;
-    if (!readName(j, "name", s.name, ctx, "a state")) return;
+    if (!readName(j, "name", s.name, ctx)) return;
     {
-        CompileContext::Scope at(ctx, "name");
+        Scope at(ctx, "name");
         if (s.name == kAny) {
             ctx.error("'Any' names every state in transitions; a state cannot take that name");
             return;
@@ -132,12 +133,12 @@ void readState(const json& j, AnimatorController& c, AnimationFileContext& ctx, 
         }
     }
     if (j.contains("speed")) {
-        CompileContext::Scope at(ctx, "speed");
+        Scope at(ctx, "speed");
         if (!codec::decode(j["speed"], s.speed, ctx)) return;
     }
     std::string clipPath;
-    if (!readName(j, "clip", clipPath, ctx, "a state")) return;
-    CompileContext::Scope at(ctx, "clip");
+    if (!readName(j, "clip", clipPath, ctx)) return;
+    Scope at(ctx, "clip");
     std::string why;
     s.clip = clips(clipPath, why, ctx.errors());
     if (!s.clip) {
@@ -148,7 +149,7 @@ void readState(const json& j, AnimatorController& c, AnimationFileContext& ctx, 
     c.states.push_back(std::move(s));
 }
 
-void readCondition(const json& j, AnimatorTransition& t, const AnimatorController& c, AnimationFileContext& ctx) {
+void readCondition(const json& j, AnimatorTransition& t, const AnimatorController& c, JsonReader& ctx) {
     if (!j.is_object()) {
         codec::expected(ctx, "a condition {\"parameter\", \"test\", \"value\"}", j);
         return;
@@ -156,16 +157,16 @@ void readCondition(const json& j, AnimatorTransition& t, const AnimatorControlle
     ctx.refuseUnknownKeys(j, {"parameter", "test", "value"}, "a condition");
     TransitionCondition cond;
     std::string name;
-    if (!readName(j, "parameter", name, ctx, "a condition")) return;
+    if (!readName(j, "parameter", name, ctx)) return;
     cond.parameter = c.parameterIndex(name);
     if (cond.parameter < 0) {
-        CompileContext::Scope at(ctx, "parameter");
+        Scope at(ctx, "parameter");
         ctx.error("no parameter named '" + name + "' (parameters are listed in \"parameters\")");
         return;
     }
     const ParameterKind kind = c.parameters[static_cast<std::size_t>(cond.parameter)].kind;
     if (j.contains("test")) {
-        CompileContext::Scope at(ctx, "test");
+        Scope at(ctx, "test");
         std::string test;
         if (!codec::decode(j["test"], test, ctx)) return;
         bool known = false;
@@ -180,41 +181,41 @@ void readCondition(const json& j, AnimatorTransition& t, const AnimatorControlle
             return;
         }
     } else if (kind != ParameterKind::Trigger) {
-        ctx.error(std::string("a condition on the ") + parameterKindName(kind) + " '" + name + "' needs a \"test\" (" +
-                  testsFor(kind) + ")");
+        ctx.missingKey("test", std::string("the ") + parameterKindName(kind) + " '" + name + "' is tested with " +
+                                   testsFor(kind));
         return;
     }
     const bool numeric = kind == ParameterKind::Float || kind == ParameterKind::Int;
     if (numeric) {
         if (!j.contains("value")) {
-            ctx.error("a " + std::string(parameterKindName(kind)) + " condition compares with a \"value\"");
+            ctx.missingKey("value", "a " + std::string(parameterKindName(kind)) + " condition compares with one");
             return;
         }
-        CompileContext::Scope at(ctx, "value");
+        Scope at(ctx, "value");
         if (!readValue(j["value"], kind, cond.threshold, ctx)) return;
     } else if (j.contains("value")) {
-        CompileContext::Scope at(ctx, "value");
+        Scope at(ctx, "value");
         ctx.error(std::string("a ") + parameterKindName(kind) + " condition takes no \"value\"; its test says it all");
         return;
     }
     t.conditions.push_back(cond);
 }
 
-int readStateName(const json& j, const char* key, const AnimatorController& c, AnimationFileContext& ctx,
+int readStateName(const json& j, const char* key, const AnimatorController& c, JsonReader& ctx,
                   bool anyAllowed) {
     std::string name;
-    if (!readName(j, key, name, ctx, "a transition")) return -2;
+    if (!readName(j, key, name, ctx)) return -2;
     if (anyAllowed && name == kAny) return AnimatorTransition::kAny;
     const int index = c.stateIndex(name);
     if (index < 0) {
-        CompileContext::Scope at(ctx, key);
+        Scope at(ctx, key);
         ctx.error("no state named '" + name + "'" + (anyAllowed ? " (nor is it \"Any\")" : ""));
         return -2;
     }
     return index;
 }
 
-void readTransition(const json& j, AnimatorController& c, AnimationFileContext& ctx) {
+void readTransition(const json& j, AnimatorController& c, JsonReader& ctx) {
     if (!j.is_object()) {
         codec::expected(ctx, "a transition {\"from\", \"to\", \"conditions\", \"hasExitTime\", \"exitTime\"}", j);
         return;
@@ -225,27 +226,27 @@ void readTransition(const json& j, AnimatorController& c, AnimationFileContext& 
     t.from = readStateName(j, "from", c, ctx, true);
     t.to = readStateName(j, "to", c, ctx, false);
     if (j.contains("conditions")) {
-        CompileContext::Scope at(ctx, "conditions");
+        Scope at(ctx, "conditions");
         const json& list = j["conditions"];
         if (!list.is_array()) codec::expected(ctx, "a list of conditions", list);
         else
             for (std::size_t i = 0; i < list.size(); ++i) {
-                CompileContext::Scope item(ctx, i);
+                Scope item(ctx, i);
                 readCondition(list[i], t, c, ctx);
             }
     }
     if (j.contains("hasExitTime")) {
-        CompileContext::Scope at(ctx, "hasExitTime");
+        Scope at(ctx, "hasExitTime");
         codec::decode(j["hasExitTime"], t.hasExitTime, ctx);
     }
     if (j.contains("exitTime")) {
-        CompileContext::Scope at(ctx, "exitTime");
+        Scope at(ctx, "exitTime");
         if (!t.hasExitTime) ctx.error("an exitTime counts only with \"hasExitTime\": true");
         else if (codec::decode(j["exitTime"], t.exitTime, ctx) && !(t.exitTime >= 0.0f))
             ctx.error("the exit time is a fraction of the clip, 0 or more");
     }
     if (j.contains("canReenter")) {
-        CompileContext::Scope at(ctx, "canReenter");
+        Scope at(ctx, "canReenter");
         if (codec::decode(j["canReenter"], t.canReenter, ctx) && t.from != AnimatorTransition::kAny)
             ctx.error(
                 "canReenter is for transitions from \"Any\"; a state's own transition to itself always restarts it");
@@ -253,7 +254,7 @@ void readTransition(const json& j, AnimatorController& c, AnimationFileContext& 
     if (ctx.errors().size() != before) return;
     if (t.conditions.empty() && !t.hasExitTime) {
         // At the empty list when there is one, so the place shows what is missing.
-        std::optional<CompileContext::Scope> at;
+        std::optional<Scope> at;
         if (j.contains("conditions")) at.emplace(ctx, "conditions");
         ctx.error("a transition needs conditions, an exit time or both; without either it would be taken every frame");
         return;
@@ -313,7 +314,7 @@ int AnimatorController::stateIndex(std::string_view name) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const json& root, std::string path,
-                                                              AnimationFileContext& ctx, const ClipSource& clips) {
+                                                              JsonReader& ctx, const ClipSource& clips) {
     if (!root.is_object()) {
         codec::expected(ctx, "a controller {\"parameters\", \"states\", \"defaultState\", \"transitions\"}", root);
         return nullptr;
@@ -323,17 +324,9 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& root, 
     c->path = std::move(path);
     c->file = ctx.file();
     const auto eachItem = [&](const char* list, const auto& read) {
-        if (!root.contains(list)) return;
-        CompileContext::Scope at(ctx, list);
-        const json& items = root[list];
-        if (!items.is_array()) {
-            codec::expected(ctx, "a list", items);
-            return;
-        }
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            CompileContext::Scope item(ctx, i);
-            read(items[i]);
-        }
+        ctx.member(root, list, [&](const json& items) {
+            ctx.eachElement(items, "a list", [&](std::size_t, const json& item) { read(item); });
+        });
     };
     eachItem("parameters", [&](const json& j) { readParameter(j, *c, ctx); });
     const std::size_t beforeStates = ctx.errors().size();
@@ -345,10 +338,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const json& root, 
     // Names below refer to states; with a state missing they would report errors that are not there.
     if (ctx.errors().size() != beforeStates) return nullptr;
     std::string defaultName;
-    if (readName(root, "defaultState", defaultName, ctx, "a controller")) {
+    if (readName(root, "defaultState", defaultName, ctx)) {
         c->defaultState = c->stateIndex(defaultName);
         if (c->defaultState < 0) {
-            CompileContext::Scope at(ctx, "defaultState");
+            Scope at(ctx, "defaultState");
             ctx.error("no state named '" + defaultName + "'");
         }
     }

@@ -42,7 +42,7 @@
 
 namespace engine {
 
-class AnimationFileContext;
+class JsonReader;
 
 enum class ParameterKind { Float, Int, Bool, Trigger };
 
@@ -109,7 +109,7 @@ struct AnimatorController {
 
     /// Reads a controller file's JSON, loading its clips through `clips`; errors go to `ctx`.
     static std::shared_ptr<AnimatorController> parse(const nlohmann::json& root, std::string path,
-                                                     AnimationFileContext& ctx, const ClipSource& clips);
+                                                     JsonReader& ctx, const ClipSource& clips);
 };
 
 }  // namespace engine

@@ -6,15 +6,15 @@
 #include <set>
 #include <system_error>
 
-#include "engine/anim/animation_file.h"
 #include "engine/content/json_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/reflect/field_codec.h"
 
 namespace engine::art {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using Scope = CompileContext::Scope;
+using Scope = JsonReader::Scope;
 
 // ---------------------------------------------------------------------------------------------
 // The model's own small rules.
@@ -128,7 +128,7 @@ struct PoseChanges {
 
 class AtlasReader {
 public:
-    AtlasReader(AnimationFileContext& ctx) : ctx_(ctx) {}
+    explicit AtlasReader(JsonReader& ctx) : ctx_(ctx) {}
 
     AtlasDefinition read(const json& root, std::string name) {
         AtlasDefinition atlas;
@@ -350,16 +350,13 @@ private:
     }
 
     bool ease(const json& j, Ease& out) {
-        static const std::pair<const char*, Ease> names[] = {
-            {"linear", Ease::Linear}, {"smooth", Ease::Smooth}, {"in", Ease::In}, {"out", Ease::Out}, {"step", Ease::Step}};
-        if (j.is_string())
-            for (const auto& [n, e] : names)
-                if (j.get<std::string>() == n) {
-                    out = e;
-                    return true;
-                }
-        codec::expected(ctx_, "an ease \"linear\", \"smooth\", \"in\", \"out\" or \"step\"", j);
-        return false;
+        return ctx_.readChoice(j, "ease",
+                               {{"linear", Ease::Linear},
+                                {"smooth", Ease::Smooth},
+                                {"in", Ease::In},
+                                {"out", Ease::Out},
+                                {"step", Ease::Step}},
+                               out);
     }
 
     bool readCanvas(const json& j, Canvas& c, bool atlasLevel) {
@@ -418,7 +415,7 @@ private:
             Scope at(ctx_, "bones");
             readBones(*it, rig);
         } else {
-            ctx_.error("a rig needs \"bones\"");
+            ctx_.missingKey("bones");
         }
         if (auto it = j.find("vars"); it != j.end()) {
             Scope at(ctx_, "vars");
@@ -458,7 +455,7 @@ private:
             }
             ctx_.refuseUnknownKeys(b, {"name", "parent", "at", "length", "angle"}, "a bone");
             Bone bone;
-            if (auto it = b.find("name"); it == b.end()) ctx_.error("a bone needs a \"name\"");
+            if (auto it = b.find("name"); it == b.end()) ctx_.missingKey("name");
             else {
                 Scope at(ctx_, "name");
                 if (codec::decode(*it, bone.name, ctx_)) {
@@ -504,32 +501,23 @@ private:
     }
 
     bool readPart(const json& j, Part& p, const Rig& rig) {
-        static const std::pair<const char*, ShapeType> types[] = {
-            {"circle", ShapeType::Circle}, {"ellipse", ShapeType::Ellipse}, {"rect", ShapeType::Rect},
-            {"polygon", ShapeType::Polygon}, {"limb", ShapeType::Limb}, {"curve", ShapeType::Curve},
-            {"arc", ShapeType::Arc}};
-        if (!j.is_object()) {
-            codec::expected(ctx_, "a shape { \"type\", ... }", j);
-            return false;
-        }
-        const auto t = j.find("type");
+        if (!ctx_.isObject(j, "a shape { \"type\", ... }")) return false;
         bool known = false;
-        if (t == j.end()) {
-            ctx_.error("a shape needs a \"type\": circle, ellipse, rect, polygon, limb, curve or arc");
-            return false;
-        }
-        {
-            Scope at(ctx_, "type");
-            for (const auto& [n, type] : types)
-                if (t->is_string() && t->get<std::string>() == n) {
-                    p.type = type;
-                    known = true;
-                }
-            if (!known) {
-                codec::expected(ctx_, "a shape type: circle, ellipse, rect, polygon, limb, curve or arc", *t);
-                return false;
-            }
-        }
+        ctx_.required(
+            j, "type",
+            [&](const json& t) {
+                known = ctx_.readChoice(t, "shape type",
+                                        {{"circle", ShapeType::Circle},
+                                         {"ellipse", ShapeType::Ellipse},
+                                         {"rect", ShapeType::Rect},
+                                         {"polygon", ShapeType::Polygon},
+                                         {"limb", ShapeType::Limb},
+                                         {"curve", ShapeType::Curve},
+                                         {"arc", ShapeType::Arc}},
+                                        p.type);
+            },
+            "circle, ellipse, rect, polygon, limb, curve or arc");
+        if (!known) return false;
         const std::size_t before = ctx_.errors().size();
         switch (p.type) {
             case ShapeType::Circle: refuse(j, {"at", "radius"}, "a circle"); break;
@@ -564,28 +552,12 @@ private:
             Scope at(ctx_, "gradient");
             readGradient(*it, p.gradient);
         }
-        if (auto it = j.find("blend"); it != j.end()) {
-            Scope at(ctx_, "blend");
-            if (it->is_string() && it->get<std::string>() == "over") p.blend = Blend::Over;
-            else if (it->is_string() && it->get<std::string>() == "erase") p.blend = Blend::Erase;
-            else codec::expected(ctx_, "a blend \"over\" or \"erase\"", *it);
-        }
+        ctx_.member(j, "blend", [&](const json& v) {
+            ctx_.readChoice(v, "blend", {{"over", Blend::Over}, {"erase", Blend::Erase}}, p.blend);
+        });
 
-        const auto need = [&](const char* key, auto&& read) {
-            auto it = j.find(key);
-            if (it == j.end()) {
-                ctx_.error(std::string("this shape needs \"") + key + "\"");
-                return;
-            }
-            Scope at(ctx_, key);
-            read(*it);
-        };
-        const auto optional = [&](const char* key, auto&& read) {
-            if (auto it = j.find(key); it != j.end()) {
-                Scope at(ctx_, key);
-                read(*it);
-            }
-        };
+        const auto need = [&](const char* key, auto&& read) { ctx_.required(j, key, read); };
+        const auto optional = [&](const char* key, auto&& read) { ctx_.member(j, key, read); };
         const auto atPoint = [&](const json& v) { point(v, p.at, rig); };
         const auto radius = [&](const json& v) { number(v, p.radius, &rig); };
         const auto rotation = [&](const json& v) { number(v, p.rotation, &rig); };
@@ -639,16 +611,11 @@ private:
         return ctx_.errors().size() == before;
     }
 
+    // The keys every shape has, then those of its type.
     void refuse(const json& j, std::initializer_list<std::string_view> own, std::string_view what) {
         std::vector<std::string_view> known = {"type", "name", "bone", "z", "fill", "alpha", "gradient", "blend"};
         known.insert(known.end(), own.begin(), own.end());
-        for (const auto& [key, value] : j.items()) {
-            if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-            Scope at(ctx_, key);
-            std::string list;
-            for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-            ctx_.error("unknown key '" + key + "' of " + std::string(what) + " (known: " + list + ")");
-        }
+        ctx_.refuseUnknownKeys(j, known, what);
     }
 
     void points(const json& j, std::vector<Point>& out, const Rig& rig, std::size_t least, std::size_t most,
@@ -669,25 +636,18 @@ private:
             codec::expected(ctx_, "a gradient { \"type\": \"linear\" or \"radial\", ... }", j);
             return;
         }
-        const auto t = j.find("type");
-        const std::string type = t != j.end() && t->is_string() ? t->get<std::string>() : "";
-        if (type == "linear") {
-            g.type = GradientType::Linear;
-            ctx_.refuseUnknownKeys(j, {"type", "from", "to", "stops"}, "a linear gradient");
-        } else if (type == "radial") {
-            g.type = GradientType::Radial;
-            ctx_.refuseUnknownKeys(j, {"type", "at", "radius", "stops"}, "a radial gradient");
-        } else {
-            Scope at(ctx_, "type");
-            codec::expected(ctx_, "a gradient type \"linear\" or \"radial\"", t != j.end() ? *t : json());
-            return;
-        }
-        const auto need = [&](const char* key, auto&& read) {
-            auto it = j.find(key);
-            if (it == j.end()) return ctx_.error(std::string("this gradient needs \"") + key + "\"");
-            Scope at(ctx_, key);
-            read(*it);
-        };
+        bool known = false;
+        ctx_.required(
+            j, "type",
+            [&](const json& t) {
+                known = ctx_.readChoice(t, "gradient type",
+                                        {{"linear", GradientType::Linear}, {"radial", GradientType::Radial}}, g.type);
+            },
+            "linear or radial");
+        if (!known) return;
+        if (g.type == GradientType::Linear) ctx_.refuseUnknownKeys(j, {"type", "from", "to", "stops"}, "a linear gradient");
+        else ctx_.refuseUnknownKeys(j, {"type", "at", "radius", "stops"}, "a radial gradient");
+        const auto need = [&](const char* key, auto&& read) { ctx_.required(j, key, read); };
         if (g.type == GradientType::Linear) {
             need("from", [&](const json& v) { vec2(v, g.from); });
             need("to", [&](const json& v) {
@@ -900,7 +860,7 @@ private:
     int rigRef(const json& entry, const std::vector<Rig>& rigs) {
         const auto it = entry.find("rig");
         if (it == entry.end()) {
-            ctx_.error("needs a \"rig\"");
+            ctx_.missingKey("rig");
             return -1;
         }
         Scope at(ctx_, "rig");
@@ -926,7 +886,7 @@ private:
         readTrim(j, a.trim);
         a.rig = rigRef(j, rigs);
         entryCanvas(j, a.canvas);
-        if (auto it = j.find("length"); it == j.end()) ctx_.error("an animation needs a \"length\" in seconds");
+        if (auto it = j.find("length"); it == j.end()) ctx_.missingKey("length", "seconds");
         else {
             Scope at(ctx_, "length");
             if (number(*it, a.length) && !(a.length > 0 && a.length <= 60))
@@ -965,7 +925,7 @@ private:
         const Rig& rig = rigs[static_cast<std::size_t>(a.rig)];
         const auto keys = j.find("keys");
         if (keys == j.end()) {
-            ctx_.error("an animation needs \"keys\": [time, pose] pairs");
+            ctx_.missingKey("keys", "[time, pose] pairs");
             return false;
         }
         Scope at(ctx_, "keys");
@@ -1047,7 +1007,7 @@ private:
         return ctx_.errors().size() == before;
     }
 
-    AnimationFileContext& ctx_;
+    JsonReader& ctx_;
     std::map<std::string, Color, std::less<>> palette_;
     std::set<std::string, std::less<>> brokenColours_;  ///< Reported where defined, not again where used.
     std::set<std::string, std::less<>> brokenRigs_;
@@ -1060,7 +1020,7 @@ private:
 }  // namespace
 
 AtlasDefinition readAtlas(const json& root, std::string atlasName, const std::string& file, ContentErrors& errors) {
-    AnimationFileContext ctx(file, errors);
+    JsonReader ctx(file, errors);
     return AtlasReader(ctx).read(root, std::move(atlasName));
 }
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <sstream>
 
 #include "engine/content/json_file.h"
+#include "engine/content/json_reader.h"
 
 namespace engine::synth {
 
@@ -21,26 +21,6 @@ constexpr int kMaxRepeat = 1000;
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 96000;
 
-std::string fmt(double x) {
-    std::ostringstream s;
-    s << x;
-    return s.str();
-}
-
-std::string describe(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "a number";
-    }
-}
-
-// A number as written, anything else by its kind.
-std::string found(const json& v) { return v.is_number() ? fmt(v.get<double>()) : describe(v); }
-
 /// A range of numbers, closed unless said otherwise at either end.
 struct Range {
     double lo;
@@ -49,8 +29,8 @@ struct Range {
     bool belowHi = false;
     bool contains(double x) const { return (aboveLo ? x > lo : x >= lo) && (belowHi ? x < hi : x <= hi); }
     std::string text() const {
-        if (!aboveLo && !belowHi) return "from " + fmt(lo) + " to " + fmt(hi);
-        return (aboveLo ? "above " : "at least ") + fmt(lo) + (belowHi ? " and below " : " and at most ") + fmt(hi);
+        if (!aboveLo && !belowHi) return "from " + formatNumber(lo) + " to " + formatNumber(hi);
+        return (aboveLo ? "above " : "at least ") + formatNumber(lo) + (belowHi ? " and below " : " and at most ") + formatNumber(hi);
     }
 };
 
@@ -125,7 +105,7 @@ bool parseNotes(std::string_view text, std::vector<NoteEvent>& out, std::string&
             name = token.substr(0, colon);
             if (!parseBeats(token.substr(colon + 1), e.beats)) {
                 why = where + ": the length after ':' must be a number of beats above 0 and at most " +
-                      fmt(kMaxNoteBeats) + ", such as 2, 0.5 or 1/3";
+                      formatNumber(kMaxNoteBeats) + ", such as 2, 0.5 or 1/3";
                 return false;
             }
         }
@@ -141,78 +121,42 @@ bool parseNotes(std::string_view text, std::vector<NoteEvent>& out, std::string&
     return true;
 }
 
-class Reader {
+class Reader : public JsonReader {
 public:
-    Reader(std::string file, ContentErrors& errors) : file_(std::move(file)), errors_(errors) {}
+    using JsonReader::JsonReader;
+    using At = JsonReader::Scope;
 
-    void error(std::string message) {
-        errors_.push_back({file_, pointer(), std::move(message)});
-        ++count_;
-    }
-    int errorCount() const { return count_; }
-
-    class At {
-    public:
-        At(Reader& r, std::string_view token) : r_(r) { r_.path_.emplace_back(token); }
-        At(Reader& r, std::size_t index) : r_(r) { r_.path_.push_back(std::to_string(index)); }
-        ~At() { r_.path_.pop_back(); }
-        At(const At&) = delete;
-        At& operator=(const At&) = delete;
-
-    private:
-        Reader& r_;
-    };
-
-    /// An object with no keys but `allowed`; each other key is reported at its own place.
-    bool object(const json& v, std::initializer_list<std::string_view> allowed,
+    /// An object of `what` with no keys but `allowed` and `more`; each other key is reported at its own place.
+    bool object(const json& v, std::string_view what, std::initializer_list<std::string_view> allowed,
                 std::initializer_list<std::string_view> more = {}) {
-        if (!v.is_object()) {
-            error("expected an object, found " + describe(v));
-            return false;
-        }
-        for (const auto& item : v.items()) {
-            // A plain name, not a structured binding: clang 14 (the web build) cannot capture those.
-            const auto& key = item.key();
-            const auto known = [&](std::initializer_list<std::string_view> list) {
-                return std::find(list.begin(), list.end(), key) != list.end();
-            };
-            if (!known(allowed) && !known(more)) {
-                At at(*this, key);
-                error("unknown key '" + key + "'");
-            }
-        }
+        if (!isObject(v)) return false;
+        std::vector<std::string_view> known(allowed);
+        known.insert(known.end(), more.begin(), more.end());
+        refuseUnknownKeys(v, known, what);
         return true;
     }
 
     bool require(const json& obj, std::string_view key) {
         if (obj.contains(key)) return true;
-        error("missing '" + std::string(key) + "'");
+        missingKey(key);
         return false;
     }
 
     /// An optional number in `range`; `out` keeps its default when the key is absent.
     void number(const json& obj, std::string_view key, double& out, Range range) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return;
-        At at(*this, key);
-        if (!it->is_number()) {
-            error("expected a number, found " + describe(*it));
-            return;
-        }
-        const double x = it->get<double>();
-        if (!range.contains(x)) {
-            error("'" + std::string(key) + "' must be " + range.text() + ", found " + fmt(x));
-            return;
-        }
-        out = x;
+        member(obj, key, [&](const json& v) {
+            double x = 0.0;
+            if (!read(v, x)) return;
+            if (!range.contains(x)) {
+                expected("a number " + range.text(), v);
+                return;
+            }
+            out = x;
+        });
     }
 
     void boolean(const json& obj, std::string_view key, bool& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return;
-        At at(*this, key);
-        if (!it->is_boolean()) error("expected true or false, found " + describe(*it));
-        else out = it->get<bool>();
+        member(obj, key, [&](const json& v) { read(v, out); });
     }
 
     /// A frequency in Hz, or a note name; below half the sample rate.
@@ -231,16 +175,16 @@ public:
         } else if (it->is_number()) {
             hz = it->get<double>();
             if (!(hz > 0.0)) {
-                error("a frequency must be above 0 Hz, found " + fmt(hz));
+                expected("a frequency above 0 Hz", *it);
                 return false;
             }
         } else {
-            error("expected a frequency in Hz or a note name, found " + describe(*it));
+            expected("a frequency in Hz or a note name", *it);
             return false;
         }
         if (hz >= sampleRate * 0.5) {
-            error(fmt(hz) + " Hz is not below half the sample rate (" +
-                  fmt(sampleRate * 0.5) + " Hz)");
+            error(formatNumber(hz) + " Hz is not below half the sample rate (" +
+                  formatNumber(sampleRate * 0.5) + " Hz)");
             return false;
         }
         out = hz;
@@ -249,24 +193,13 @@ public:
 
     template <class E>
     bool choice(const json& obj, std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return false;
-        At at(*this, key);
-        std::string list;
-        for (const auto& [name, value] : names) {
-            if (it->is_string() && it->get<std::string>() == name) {
-                out = value;
-                return true;
-            }
-            list += (list.empty() ? "" : ", ") + std::string(name);
-        }
-        if (!it->is_string()) error("expected one of " + list + ", found " + describe(*it));
-        else error("unknown " + std::string(key) + " '" + it->get<std::string>() + "' (one of " + list + ")");
-        return false;
+        bool known = false;
+        member(obj, key, [&](const json& v) { known = readChoice(v, key, names, out); });
+        return known;
     }
 
     void envelope(const json& v, Envelope& e) {
-        if (!object(v, {"attack", "decay", "sustain", "release", "curve"})) return;
+        if (!object(v, "an envelope", {"attack", "decay", "sustain", "release", "curve"})) return;
         const Range time{0.0, kMaxEnvelopeTime};
         number(v, "attack", e.attack, time);
         number(v, "decay", e.decay, time);
@@ -276,29 +209,29 @@ public:
     }
 
     /// "vibrato" or "tremolo": { "rate" (Hz), "depth" }; both keys are needed.
-    void wobble(const json& v, double& rate, double& depth, Range depthRange) {
-        if (!object(v, {"rate", "depth"})) return;
+    void wobble(const json& v, std::string_view what, double& rate, double& depth, Range depthRange) {
+        if (!object(v, what, {"rate", "depth"})) return;
         if (require(v, "rate")) number(v, "rate", rate, {0.0, 100.0, true});
         if (require(v, "depth")) number(v, "depth", depth, depthRange);
     }
 
     /// A sound's "echo" or "reverb".
     void echo(const json& v, Echo& e) {
-        if (!object(v, {"delay", "feedback", "wet", "damping"})) return;
+        if (!object(v, "an echo", {"delay", "feedback", "wet", "damping"})) return;
         if (require(v, "delay")) number(v, "delay", e.delay, {0.0, 5.0, true});
         number(v, "feedback", e.feedback, {0.0, 0.95});
         number(v, "wet", e.wet, {0.0, 1.0});
         number(v, "damping", e.damping, {0.0, 0.95});
     }
     void reverb(const json& v, Reverb& r) {
-        if (!object(v, {"decay", "wet", "damping"})) return;
+        if (!object(v, "a reverb", {"decay", "wet", "damping"})) return;
         if (require(v, "decay")) number(v, "decay", r.decay, {0.0, 30.0, true});
         number(v, "wet", r.wet, {0.0, 2.0});
         number(v, "damping", r.damping, {0.0, 0.95});
     }
 
     void slide(const json& v, Instrument& ins, int sampleRate) {
-        if (!object(v, {"to", "semitones", "time", "curve"})) return;
+        if (!object(v, "a slide", {"to", "semitones", "time", "curve"})) return;
         const bool to = v.contains("to"), semitones = v.contains("semitones");
         if (to == semitones) {
             error(to ? "a slide has 'to' or 'semitones', not both" : "a slide needs 'to' or 'semitones'");
@@ -314,7 +247,7 @@ public:
     }
 
     void filter(const json& v, Voice& voice, int sampleRate) {
-        if (!object(v, {"type", "cutoff", "q", "to", "time", "curve"})) return;
+        if (!object(v, "a filter", {"type", "cutoff", "q", "to", "time", "curve"})) return;
         if (require(v, "type"))
             choice(v, "type", voice.filter,
                    {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass}});
@@ -351,13 +284,11 @@ public:
             error("'duty' is for square waves only");
         }
         number(obj, "duty", v.duty, {0.0, 1.0, true, true});
-        if (auto it = obj.find("seed"); it != obj.end()) {
-            At at(*this, "seed");
+        member(obj, "seed", [&](const json& value) {
+            long long seed = 0;
             if (waveKnown && v.wave != Wave::Noise) error("'seed' is for noise only");
-            else if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 0xFFFFFFFFll)
-                error("expected a whole number from 0 to 4294967295, found " + found(*it));
-            else v.seed = static_cast<std::uint32_t>(it->get<std::int64_t>());
-        }
+            else if (readWhole(value, 0, 0xFFFFFFFFll, seed)) v.seed = static_cast<std::uint32_t>(seed);
+        });
         if (auto it = obj.find("envelope"); it != obj.end()) {
             At at(*this, "envelope");
             envelope(*it, v.envelope);
@@ -372,18 +303,18 @@ public:
         }
         if (auto it = obj.find("vibrato"); it != obj.end()) {
             At at(*this, "vibrato");
-            wobble(*it, v.vibratoRate, v.vibratoDepth, {0.0, 24.0});
+            wobble(*it, "a vibrato", v.vibratoRate, v.vibratoDepth, {0.0, 24.0});
         }
         if (auto it = obj.find("tremolo"); it != obj.end()) {
             At at(*this, "tremolo");
-            wobble(*it, v.tremoloRate, v.tremoloDepth, {0.0, 1.0});
+            wobble(*it, "a tremolo", v.tremoloRate, v.tremoloDepth, {0.0, 1.0});
         }
         return waveKnown;
     }
 
     void voice(const json& v, int sampleRate, std::vector<Voice>& out) {
-        if (!object(v, kInstrumentKeys, {"frequency", "duration", "start"})) return;
-        const int before = count_;
+        if (!object(v, "a voice", kInstrumentKeys, {"frequency", "duration", "start"})) return;
+        const std::size_t before = errorCount();
         Instrument ins;
         const bool waveKnown = instrument(v, ins, sampleRate);
         Voice voice = ins.voice;
@@ -401,36 +332,34 @@ public:
         if (require(v, "duration")) number(v, "duration", voice.gate, {0.0, kMaxLength});
         number(v, "start", voice.start, {0.0, kMaxLength});
         ins.applyPitch(voice);
-        if (count_ == before) out.push_back(voice);
+        if (errorCount() == before) out.push_back(voice);
     }
 
     /// Adds the track's notes as voices; returns its length in beats.
     double track(const json& t, double tempo, int sampleRate, std::vector<Voice>& out) {
-        if (!object(t, {"instrument", "notes", "repeat", "gate"})) return 0.0;
+        if (!object(t, "a track", {"instrument", "notes", "repeat", "gate"})) return 0.0;
         Instrument ins;
         if (require(t, "instrument")) {
             At at(*this, "instrument");
-            if (object(t.at("instrument"), kInstrumentKeys)) instrument(t.at("instrument"), ins, sampleRate);
+            if (object(t.at("instrument"), "an instrument", kInstrumentKeys)) instrument(t.at("instrument"), ins, sampleRate);
         }
         double repeat = 1.0, gate = 1.0;
-        if (auto it = t.find("repeat"); it != t.end()) {
-            At at(*this, "repeat");
-            if (!it->is_number_integer() || it->get<std::int64_t>() < 1 || it->get<std::int64_t>() > kMaxRepeat)
-                error("expected a whole number from 1 to " + std::to_string(kMaxRepeat) + ", found " + found(*it));
-            else repeat = static_cast<double>(it->get<std::int64_t>());
-        }
+        member(t, "repeat", [&](const json& v) {
+            long long times = 0;
+            if (readWhole(v, 1, kMaxRepeat, times)) repeat = static_cast<double>(times);
+        });
         number(t, "gate", gate, {0.0, 1.0, true});
         std::vector<NoteEvent> notes;
         if (require(t, "notes")) {
             At at(*this, "notes");
             std::string why;
             const json& text = t.at("notes");
-            if (!text.is_string()) error("expected a string of notes, found " + describe(text));
+            if (!text.is_string()) expected("a string of notes", text);
             else if (!parseNotes(text.get<std::string>(), notes, why)) error(why);
             for (std::size_t i = 0; i < notes.size(); ++i)
                 if (notes[i].note && noteFrequency(*notes[i].note) >= sampleRate * 0.5) {
                     error("note " + std::to_string(i + 1) + " ('" + notes[i].token +
-                          "') is not below half the sample rate (" + fmt(sampleRate * 0.5) +
+                          "') is not below half the sample rate (" + formatNumber(sampleRate * 0.5) +
                           " Hz)");
                     break;
                 }
@@ -453,18 +382,16 @@ public:
     }
 
     void sound(const json& v, SoundDefinition& out) {
-        const int before = count_;
-        if (!object(v, {"voices", "tracks", "tempo", "beats", "length", "loop", "gain", "normalize", "sampleRate",
-                        "echo", "reverb"}))
+        const std::size_t before = errorCount();
+        if (!object(v, "a sound",
+                    {"voices", "tracks", "tempo", "beats", "length", "loop", "gain", "normalize", "sampleRate", "echo",
+                     "reverb"}))
             return;
-        if (auto it = v.find("sampleRate"); it != v.end()) {
-            At at(*this, "sampleRate");
-            if (!it->is_number_integer() || it->get<std::int64_t>() < kMinSampleRate ||
-                it->get<std::int64_t>() > kMaxSampleRate)
-                error("expected a whole number of Hz from " + std::to_string(kMinSampleRate) + " to " +
-                      std::to_string(kMaxSampleRate) + ", found " + found(*it));
-            else out.sampleRate = static_cast<int>(it->get<std::int64_t>());
-        }
+        member(v, "sampleRate", [&](const json& rate) {
+            long long hz = 0;
+            if (readWhole(rate, kMinSampleRate, kMaxSampleRate, hz, "a whole number of Hz"))
+                out.sampleRate = static_cast<int>(hz);
+        });
         number(v, "gain", out.gain, {0.0, kMaxGain});
         number(v, "normalize", out.normalize, {0.0, kCeiling, true});
         boolean(v, "loop", out.loop);
@@ -480,25 +407,17 @@ public:
         number(v, "beats", beats, {0.0, 1e6, true});
         if (beats > 0.0 && tempo > 0.0) out.length = beats * 60.0 / tempo;
 
-        if (auto it = v.find("voices"); it != v.end()) {
-            At at(*this, "voices");
-            if (!it->is_array()) error("expected a list of voices, found " + describe(*it));
-            else
-                for (std::size_t i = 0; i < it->size(); ++i) {
-                    At item(*this, i);
-                    voice((*it)[i], out.sampleRate, out.voices);
-                }
-        }
+        member(v, "voices", [&](const json& list) {
+            eachElement(list, "a list of voices", [&](std::size_t, const json& one) { voice(one, out.sampleRate, out.voices); });
+        });
         double longestTrack = 0.0;
         if (auto it = v.find("tracks"); it != v.end()) {
             At at(*this, "tracks");
             if (tempo <= 0.0) error("tracks need a 'tempo'");
-            else if (!it->is_array()) error("expected a list of tracks, found " + describe(*it));
             else
-                for (std::size_t i = 0; i < it->size(); ++i) {
-                    At item(*this, i);
-                    longestTrack = std::max(longestTrack, track((*it)[i], tempo, out.sampleRate, out.voices));
-                }
+                eachElement(*it, "a list of tracks", [&](std::size_t, const json& one) {
+                    longestTrack = std::max(longestTrack, track(one, tempo, out.sampleRate, out.voices));
+                });
         }
         if (auto it = v.find("echo"); it != v.end()) {
             At at(*this, "echo");
@@ -513,7 +432,7 @@ public:
             else
                 for (const Voice& voice : out.voices) out.length = std::max(out.length, voice.start + voice.length());
         }
-        if (out.voices.empty() && out.length <= 0.0 && count_ == before)
+        if (out.voices.empty() && out.length <= 0.0 && errorCount() == before)
             error("a sound needs 'voices', 'tracks' or a 'length'");
         double end = out.length;
         if (end <= 0.0) {
@@ -521,21 +440,9 @@ public:
             if (end > 0.0) end += out.echo.tail() + out.reverb.tail();
         }
         if (end > kMaxLength)
-            error("the sound would last " + fmt(end) + " s, longer than the " +
-                  fmt(kMaxLength) + " s a sound may last");
+            error("the sound would last " + formatNumber(end) + " s, longer than the " +
+                  formatNumber(kMaxLength) + " s a sound may last");
     }
-
-private:
-    std::string pointer() const {
-        std::string p;
-        for (const auto& t : path_) p += "/" + escapePointerToken(t);
-        return p;
-    }
-
-    std::string file_;
-    ContentErrors& errors_;
-    std::vector<std::string> path_;
-    int count_ = 0;
 };
 
 }  // namespace
@@ -560,7 +467,7 @@ std::optional<int> parseNoteName(std::string_view name) {
 std::vector<NamedSound> readSoundFile(const json& root, const std::string& file, ContentErrors& errors) {
     std::vector<NamedSound> out;
     Reader r(file, errors);
-    if (!r.object(root, {"sounds", "sound"})) return out;
+    if (!r.object(root, "a sound file", {"sounds", "sound"})) return out;
     if (root.contains("sound")) {
         if (root.contains("sounds")) {
             r.error("a file holds 'sounds' by name or one 'sound', not both");
@@ -569,30 +476,24 @@ std::vector<NamedSound> readSoundFile(const json& root, const std::string& file,
         Reader::At at(r, "sound");
         SoundDefinition def;
         r.sound(root["sound"], def);
-        if (r.errorCount() == 0) out.push_back({"", std::move(def), root["sound"]});
+        if (!r.failed()) out.push_back({"", std::move(def), root["sound"]});
         return out;
     }
-    if (!root.contains("sounds")) {
-        r.error("missing 'sounds' (the file's sounds by name), or 'sound' for a file of one sound");
-        return out;
-    }
-    Reader::At at(r, "sounds");
-    const json& sounds = root["sounds"];
-    if (!sounds.is_object()) {
-        r.error("expected an object of sounds by name, found " + describe(sounds));
-        return out;
-    }
-    for (const auto& [key, value] : sounds.items()) {
-        Reader::At item(r, key);
-        if (key.empty() || key.find('/') != std::string::npos) {
-            r.error("a sound's name must not be empty or hold '/'");
-            continue;
-        }
-        const int before = r.errorCount();
-        SoundDefinition def;
-        r.sound(value, def);
-        if (r.errorCount() == before) out.push_back({key, std::move(def), value});
-    }
+    r.required(
+        root, "sounds",
+        [&](const json& sounds) {
+            r.eachMember(sounds, "an object of sounds by name", [&](const std::string& key, const json& value) {
+                if (key.empty() || key.find('/') != std::string::npos) {
+                    r.error("a sound's name must not be empty or hold '/'");
+                    return;
+                }
+                const std::size_t before = r.errorCount();
+                SoundDefinition def;
+                r.sound(value, def);
+                if (r.errorCount() == before) out.push_back({key, std::move(def), value});
+            });
+        },
+        "the file's sounds by name, or 'sound' for a file of one sound");
     return out;
 }
 

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "engine/content/content_library.h"
-#include "engine/content/json_file.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/registry.h"
 
@@ -14,10 +13,12 @@ using nlohmann::json;
 
 namespace {
 
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                            "rotation", "scale", "components", "children", "template"};
+constexpr std::string_view kSceneKeys[] = {"objects"};
+
 bool knownObjectKey(const std::string& key) {
-    static const char* const kKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                        "rotation", "scale", "components", "children", "template"};
-    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
+    return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
 }
 
 }  // namespace
@@ -30,22 +31,11 @@ std::vector<int> Blueprint::roots() const {
 }
 
 BlueprintCompiler::BlueprintCompiler(ContentLibrary& library, std::string file, ContentErrors& errors)
-    : library_(library), file_(std::move(file)), errors_(errors), firstError_(errors.size()) {
-    bp_.source = file_;
+    : CompileContext(std::move(file), errors), library_(library) {
+    bp_.source = this->file();
 }
 
 // ---- CompileContext -----------------------------------------------------------------------
-
-void BlueprintCompiler::error(std::string message) { errors_.push_back({file_, pointer(), std::move(message)}); }
-
-void BlueprintCompiler::push(std::string_view token) { pointer_.push_back(escapePointerToken(token)); }
-void BlueprintCompiler::pop() { pointer_.pop_back(); }
-
-std::string BlueprintCompiler::pointer() const {
-    std::string p;
-    for (const auto& t : pointer_) p += "/" + t;
-    return p.empty() ? "/" : p;
-}
 
 const TypeRegistry& BlueprintCompiler::registry() const { return library_.registry(); }
 const ProjectSettings& BlueprintCompiler::project() const { return library_.project(); }
@@ -154,21 +144,45 @@ int BlueprintCompiler::copyTemplate(const Blueprint& tpl, int parent) {
     return base;
 }
 
-int BlueprintCompiler::buildObject(const json& entry, int parent) {
-    if (!entry.is_object()) {
-        codec::expected(*this, "an object", entry);
-        return -1;
+int BlueprintCompiler::depthOf(int node) const {
+    int depth = -1;
+    for (int n = node; n >= 0; n = bp_.nodes[static_cast<std::size_t>(n)].parent) ++depth;
+    return depth;
+}
+
+int BlueprintCompiler::treeHeight(const Blueprint& tpl) const {
+    // Parents come before their children in a blueprint, so one pass finds every depth.
+    std::vector<int> depth(tpl.nodes.size(), 0);
+    int height = 0;
+    for (std::size_t i = 0; i < tpl.nodes.size(); ++i) {
+        const int parent = tpl.nodes[i].parent;
+        if (parent >= 0) depth[i] = depth[static_cast<std::size_t>(parent)] + 1;
+        height = std::max(height, depth[i]);
     }
+    return height;
+}
+
+int BlueprintCompiler::buildObject(const json& entry, int parent) {
+    if (!isObject(entry)) return -1;
+    const int depth = parent < 0 ? 0 : depthOf(parent) + 1;
+    const auto tooDeep = [&](int deepest) {
+        if (deepest <= kMaxObjectDepth) return false;
+        error("objects nest " + std::to_string(deepest) + " levels below their root here; at most " +
+              std::to_string(kMaxObjectDepth) + " are allowed");
+        return true;
+    };
+    if (tooDeep(depth)) return -1;
     int node;
     if (entry.contains("template")) {
         Scope at(*this, "template");
         std::string path;
         if (!codec::decode(entry["template"], path, *this) || !templateExists(path)) return -1;
-        auto tpl = library_.getTemplate(path, errors_);
+        auto tpl = library_.getTemplate(path, errors());
         if (!tpl) {
             error("the template '" + path + "' could not be loaded");
             return -1;
         }
+        if (tooDeep(depth + treeHeight(*tpl))) return -1;
         node = copyTemplate(*tpl, parent);
     } else {
         node = addNode(parent, "GameObject");
@@ -182,7 +196,7 @@ void BlueprintCompiler::applyEntry(const json& entry, int node, bool isTemplateR
     for (const auto& [key, value] : entry.items()) {
         Scope at(*this, key);
         if (!knownObjectKey(key)) {
-            error("unknown key '" + key + "' of an object");
+            unknownKey(key, kObjectKeys, "an object");
         } else if (key == "name") {
             if (isTemplateRoot) error("a template's root object is named after its file; remove \"name\"");
             else if (std::string s; codec::decode(value, s, *this)) {
@@ -262,7 +276,7 @@ void BlueprintCompiler::applyComponents(const json& list, int node) {
             Scope e(*this, "enabled");
             codec::decode(entry["enabled"], comps[index].enabled, *this);
         }
-        pending_.push_back({node, index, &entry, pointer_});
+        pending_.push_back({node, index, &entry, path()});
     }
 }
 
@@ -301,7 +315,7 @@ void BlueprintCompiler::applyChildren(const json& list, int node) {
 
 void BlueprintCompiler::compileFields() {
     for (const PendingFields& p : pending_) {
-        pointer_ = p.pointer;
+        setPath(p.pointer);
         currentNode_ = p.node;
         ComponentPlan& plan = bp_.nodes[static_cast<std::size_t>(p.node)].components[p.component];
         const auto setField = [&](const std::string& key, const json& value) {
@@ -337,7 +351,7 @@ void BlueprintCompiler::compileFields() {
         }
     }
     pending_.clear();
-    pointer_.clear();
+    setPath({});
     currentNode_ = -1;
 }
 
@@ -349,12 +363,7 @@ std::shared_ptr<Blueprint> BlueprintCompiler::compileScene(const json& root) {
         error("a scene file holds an object { \"objects\": [ ... ] }");
         return nullptr;
     }
-    for (const auto& [key, value] : root.items()) {
-        if (key != "objects") {
-            Scope at(*this, key);
-            error("unknown key '" + key + "' of a scene");
-        }
-    }
+    refuseUnknownKeys(root, kSceneKeys, "a scene");
     if (root.contains("objects")) {
         Scope at(*this, "objects");
         const json& objects = root["objects"];

@@ -32,15 +32,17 @@ class BlueprintCompiler final : public CompileContext {
 public:
     BlueprintCompiler(ContentLibrary& library, std::string file, ContentErrors& errors);
 
+    /// The deepest an object may sit below its root, counting the objects of template instances.
+    /// The game's deepest is 5; the bound keeps hostile files from exhausting the stack of the
+    /// compiler and of everything that walks the hierarchy later.
+    static constexpr int kMaxObjectDepth = 64;
+
     /// A scene file: { "objects": [ ... ] }. Returns nullptr when anything is wrong.
     std::shared_ptr<Blueprint> compileScene(const nlohmann::json& root);
     /// A template file: one object, the root, named `rootName` (the file's name).
     std::shared_ptr<Blueprint> compileTemplate(const nlohmann::json& root, const std::string& rootName);
 
     // CompileContext
-    void error(std::string message) override;
-    void push(std::string_view token) override;
-    void pop() override;
     int resolveObject(std::string_view path) override;
     const TypeInfo* componentOn(int node, std::string_view typeName) override;
     bool hasComponent(int node, std::type_index type, std::string_view displayName) override;
@@ -54,10 +56,12 @@ private:
         int node;
         std::size_t component;
         const nlohmann::json* entry;
-        std::vector<std::string> pointer;
+        Path pointer;
     };
 
     int addNode(int parent, std::string name);
+    int depthOf(int node) const;
+    int treeHeight(const Blueprint& tpl) const;
     int buildObject(const nlohmann::json& entry, int parent);
     int copyTemplate(const Blueprint& tpl, int parent);
     void applyEntry(const nlohmann::json& entry, int node, bool isTemplateRoot);
@@ -65,17 +69,11 @@ private:
     void applyChildren(const nlohmann::json& list, int node);
     void compileFields();
     std::string nodePath(int node) const;
-    std::string pointer() const;
-    bool failed() const { return errors_.size() > firstError_; }
 
     ContentLibrary& library_;
-    std::string file_;
-    ContentErrors& errors_;
-    std::size_t firstError_;
     bool isTemplate_ = false;
     Blueprint bp_;
     std::vector<PendingFields> pending_;
-    std::vector<std::string> pointer_;
     int currentNode_ = -1;
 };
 

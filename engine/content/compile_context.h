@@ -1,6 +1,7 @@
 #pragma once
 // What a field codec may ask while it checks a value from a content file: where it is (for
-// errors), and what object paths, component types and templates exist.
+// errors, through the JsonReader it is), and what object paths, component types and templates
+// exist.
 
 #include <cstddef>
 #include <filesystem>
@@ -8,22 +9,20 @@
 #include <string_view>
 #include <typeindex>
 
+#include "engine/content/json_reader.h"
+
 namespace engine {
 
 class TypeRegistry;
 struct ProjectSettings;
 struct TypeInfo;
 
-class CompileContext {
+/// error(), push(), pop() and Scope come from the reader: errors name the file and the JSON
+/// pointer of the value being compiled.
+class CompileContext : public JsonReader {
 public:
+    CompileContext(std::string file, ContentErrors& errors) : JsonReader(std::move(file), errors) {}
     virtual ~CompileContext() = default;
-
-    /// Reports an error at the value being compiled (file and JSON pointer are added).
-    virtual void error(std::string message) = 0;
-
-    /// Enters a member or an element of the current value, for the place of errors.
-    virtual void push(std::string_view token) = 0;
-    virtual void pop() = 0;
 
     /// The node index of the object at `path` in the file's tree, or -1 (after reporting why).
     /// "./Child" starts at the object that carries the field; other paths start at the file's
@@ -44,18 +43,7 @@ public:
     /// controllers); empty when the file is compiled outside a content folder.
     virtual std::filesystem::path contentRoot() const { return {}; }
 
-    /// RAII helper for push/pop.
-    class Scope {
-    public:
-        Scope(CompileContext& ctx, std::string_view token) : ctx_(ctx) { ctx_.push(token); }
-        Scope(CompileContext& ctx, std::size_t index) : ctx_(ctx) { ctx_.push(std::to_string(index)); }
-        ~Scope() { ctx_.pop(); }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        CompileContext& ctx_;
-    };
+    using JsonReader::Scope;
 };
 
 }  // namespace engine

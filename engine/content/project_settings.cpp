@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/json_file.h"
+#include "engine/content/json_reader.h"
 #include "engine/content/resource_path.h"
 
 namespace engine {
@@ -27,94 +28,73 @@ int ProjectSettings::layerIndex(std::string_view name) const {
 namespace {
 
 // Reads a list of distinct, non-empty names at "/key".
-bool readNames(const nlohmann::json& root, const char* key, std::vector<std::string>& out, const std::string& file,
-               ContentErrors& errors) {
-    if (!root.contains(key)) return true;
-    const auto& list = root[key];
-    if (!list.is_array()) {
-        errors.push_back({file, std::string("/") + key, "expected a list of names"});
-        return false;
-    }
-    bool ok = true;
+bool readNames(const nlohmann::json& root, const char* key, std::vector<std::string>& out, JsonReader& r) {
+    const std::size_t before = r.errorCount();
     // A built-in first entry ("Untagged", "Default") may be listed once more in the file.
     const bool hasBuiltIn = !out.empty();
     bool sawBuiltIn = false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string place = std::string("/") + key + "/" + std::to_string(i);
-        if (!list[i].is_string() || list[i].get<std::string>().empty()) {
-            errors.push_back({file, place, "expected a non-empty name"});
-            ok = false;
-            continue;
-        }
-        const std::string name = list[i].get<std::string>();
-        if (std::find(out.begin(), out.end(), name) != out.end()) {
-            if (hasBuiltIn && name == out.front() && !sawBuiltIn) {
-                sawBuiltIn = true;
-            } else {
-                errors.push_back({file, place, "'" + name + "' is listed twice"});
-                ok = false;
+    r.member(root, key, [&](const nlohmann::json& list) {
+        r.eachElement(list, "a list of names", [&](std::size_t, const nlohmann::json& item) {
+            if (!item.is_string() || item.get_ref<const std::string&>().empty()) {
+                r.expected("a non-empty name", item);
+                return;
             }
-            continue;
-        }
-        out.push_back(name);
-    }
-    return ok;
+            const std::string& name = item.get_ref<const std::string&>();
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+            else if (hasBuiltIn && name == out.front() && !sawBuiltIn) sawBuiltIn = true;
+            else r.error("'" + name + "' is listed twice");
+        });
+    });
+    return r.errorCount() == before;
 }
 
 }  // namespace
 
 bool ProjectSettings::load(const std::filesystem::path& file, ProjectSettings& out, ContentErrors& errors) {
-    const std::string name = file.string();
     out = ProjectSettings{};
     if (!readJsonFile(file, out.raw, errors)) return false;
-    if (!out.raw.is_object()) {
-        errors.push_back({name, "", "expected an object"});
-        return false;
-    }
-    bool ok = true;
-    if (out.raw.contains("title")) {
-        const auto& title = out.raw["title"];
-        if (title.is_string() && !title.get<std::string>().empty()) {
-            out.title = title.get<std::string>();
-        } else {
-            errors.push_back({name, "/title", "expected a non-empty name"});
-            ok = false;
-        }
-    }
+    JsonReader r(file.string(), errors);
+    if (!r.isObject(out.raw)) return false;
+    r.member(out.raw, "title", [&](const nlohmann::json& title) {
+        if (title.is_string() && !title.get_ref<const std::string&>().empty()) out.title = title.get<std::string>();
+        else r.expected("a non-empty name", title);
+    });
     out.scenes.clear();
-    ok = readNames(out.raw, "scenes", out.scenes, name, errors) && ok;
-    ok = readNames(out.raw, "tags", out.tags, name, errors) && ok;
+    readNames(out.raw, "scenes", out.scenes, r);
+    readNames(out.raw, "tags", out.tags, r);
     // "Default" must stay layer 0: a list that starts elsewhere is an error, not a silent shift.
     if (out.raw.contains("layers") && out.raw["layers"].is_array() && !out.raw["layers"].empty() &&
         out.raw["layers"][0] != "Default") {
-        errors.push_back({name, "/layers/0", "the first layer must be \"Default\""});
-        ok = false;
+        JsonReader::Scope layers(r, "layers");
+        JsonReader::Scope first(r, std::size_t{0});
+        r.error("the first layer must be \"Default\"");
     }
-    ok = readNames(out.raw, "layers", out.layers, name, errors) && ok;
+    readNames(out.raw, "layers", out.layers, r);
     if (out.raw.contains("sortingLayers")) {
         // Listed back to front; "Default" need not come first, but must be somewhere.
         out.sortingLayers.clear();
-        ok = readNames(out.raw, "sortingLayers", out.sortingLayers, name, errors) && ok;
+        readNames(out.raw, "sortingLayers", out.sortingLayers, r);
         if (std::find(out.sortingLayers.begin(), out.sortingLayers.end(), "Default") == out.sortingLayers.end()) {
-            errors.push_back({name, "/sortingLayers", "the sorting layers must include \"Default\""});
-            ok = false;
+            JsonReader::Scope at(r, "sortingLayers");
+            r.error("the sorting layers must include \"Default\"");
         }
     }
     if (out.layers.size() > 32) {
-        errors.push_back({name, "/layers", "at most 32 layers"});
-        ok = false;
+        JsonReader::Scope at(r, "layers");
+        r.error("at most 32 layers");
     }
     if (out.scenes.empty()) {
-        errors.push_back({name, "/scenes", "the project lists no scenes"});
-        ok = false;
+        JsonReader::Scope at(r, "scenes");
+        r.error("the project lists no scenes");
     }
     for (std::size_t i = 0; i < out.scenes.size(); ++i) {
         if (auto problem = checkResourcePath(out.scenes[i]); problem || out.scenes[i].find('/') != std::string::npos) {
-            errors.push_back({name, "/scenes/" + std::to_string(i), "'" + out.scenes[i] + "' is not a usable scene name"});
-            ok = false;
+            JsonReader::Scope scenes(r, "scenes");
+            JsonReader::Scope at(r, i);
+            r.error("'" + out.scenes[i] + "' is not a usable scene name");
         }
     }
-    return ok;
+    return !r.failed();
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/json_file.h"
 #include "engine/core/log.h"
 #include "engine/core/user_data.h"
 
@@ -206,9 +207,10 @@ std::optional<Snapshot> parse(const std::string& bytes, std::string& problem) {
         problem = "is empty";
         return std::nullopt;
     }
-    json doc = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        problem = "is truncated or not valid JSON";
+    // The bounded parser: a file nested too deep for the checksum's walk is damage like any other.
+    json doc;
+    if (JsonParseFailure failure; !parseJsonText(bytes, doc, failure, /*comments=*/false)) {
+        problem = "is truncated or not valid JSON (" + failure.reason + ")";
         return std::nullopt;
     }
     if (!doc.is_object() || !doc.contains("checksum") || !doc["checksum"].is_string()) {

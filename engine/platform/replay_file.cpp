@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "engine/content/json_file.h"
+#include "engine/content/json_reader.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +23,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "Left", "Right", "Up", "Down", "Space", "Backspace", "Escape", "Enter"};
 
 constexpr std::array<std::string_view, 4> kPointerKinds = {"down", "move", "up", "cancel"};
+constexpr std::array<std::string_view, 4> kExpectationKinds = {"scene", "position", "object", "field"};
 
 struct OpName {
     Expectation::Op op;
@@ -31,6 +35,7 @@ constexpr std::array<OpName, 6> kOps = {{{Expectation::Op::Eq, "=="},
                                          {Expectation::Op::Le, "<="},
                                          {Expectation::Op::Gt, ">"},
                                          {Expectation::Op::Ge, ">="}}};
+constexpr std::array<std::string_view, 6> kOpNames = {"==", "!=", "<", "<=", ">", ">="};
 
 std::string allKeyNames() {
     std::string s;
@@ -50,134 +55,112 @@ double shortest(float f) {
 
 std::string inQuotes(std::string_view s) { return json(std::string(s)).dump(); }
 
-// One line of the file being read: where errors go and what it has already seen.
-class LineReader {
+// The lines of the file being read, each its own JSON document: errors name the line and the
+// place in it ("line 4, /pointers/0/x"), and the reader remembers which line it is on.
+class LineReader : public JsonReader {
 public:
-    LineReader(const std::string& file, ContentErrors& errors) : file_(file), errors_(errors) {}
+    using JsonReader::JsonReader;
 
     int line = 0;
 
-    void error(std::string message) { errorAt(line, std::move(message)); }
+    /// Moves on to the next line of the file.
+    void nextLine() {
+        ++line;
+        setDocument("line " + std::to_string(line));
+    }
+    /// An error about a whole line other than the current one (0: the end of the file).
     void errorAt(int at, std::string message) {
-        errors_.push_back({file_, at > 0 ? "line " + std::to_string(at) : "end of file", std::move(message)});
+        errors().push_back({file(), at > 0 ? "line " + std::to_string(at) : "end of file", std::move(message)});
     }
 
     /// Refuses keys outside `allowed`; a typo must not silently drop an input or an outcome.
     bool onlyKeys(const json& obj, std::initializer_list<std::string_view> allowed, std::string_view what) {
-        bool ok = true;
-        for (const auto& [key, value] : obj.items()) {
-            if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-            std::string list;
-            for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-            error("unknown key " + inQuotes(key) + " in " + std::string(what) + " (it may have " + list + ")");
-            ok = false;
-        }
-        return ok;
+        return refuseUnknownKeys(obj, allowed, what);
     }
 
     /// A whole number of at least `min` under `key`; `required` reports its absence.
     std::optional<std::uint64_t> count(const json& obj, const char* key, std::uint64_t min, bool required = true) {
-        const auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) error(std::string("needs ") + inQuotes(key));
-            return std::nullopt;
-        }
-        if (!it->is_number_unsigned() || it->get<std::uint64_t>() < min) {
-            error(inQuotes(key) + " must be a whole number of at least " + std::to_string(min) + ", not " + it->dump());
-            return std::nullopt;
-        }
-        return it->get<std::uint64_t>();
+        std::optional<std::uint64_t> out;
+        const bool present = member(obj, key, [&](const json& v) {
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() >= min) out = v.get<std::uint64_t>();
+            else expected("a whole number of at least " + std::to_string(min), v);
+        });
+        if (!present && required) missingKey(key);
+        return out;
     }
 
     std::optional<std::string> text(const json& obj, const char* key) {
-        const auto it = obj.find(key);
-        if (it == obj.end()) {
-            error(std::string("needs ") + inQuotes(key));
-            return std::nullopt;
-        }
-        if (!it->is_string() || it->get<std::string>().empty()) {
-            error(inQuotes(key) + " must be a name, not " + it->dump());
-            return std::nullopt;
-        }
-        return it->get<std::string>();
+        std::optional<std::string> out;
+        required(obj, key, [&](const json& v) {
+            if (v.is_string() && !v.get_ref<const std::string&>().empty()) out = v.get<std::string>();
+            else expected("a name", v);
+        });
+        return out;
     }
 
     std::optional<double> number(const json& obj, const char* key) {
-        const auto it = obj.find(key);
-        if (it == obj.end()) {
-            error(std::string("needs ") + inQuotes(key));
-            return std::nullopt;
-        }
-        if (!it->is_number() || !std::isfinite(it->get<double>())) {
-            error(inQuotes(key) + " must be a number, not " + it->dump());
-            return std::nullopt;
-        }
-        return it->get<double>();
+        std::optional<double> out;
+        required(obj, key, [&](const json& v) {
+            if (double x = 0.0; read(v, x)) out = x;
+        });
+        return out;
     }
 
-    /// A key name or a list of them, as bits.
+    /// A key name or a list of them under `key`, as bits.
     std::optional<unsigned long> keys(const json& value, std::string_view key) {
-        const auto bad = [&] {
-            error(inQuotes(key) + " must be a key name or a list of key names (" + allKeyNames() + "), not " +
-                  value.dump());
-            return std::nullopt;
-        };
-        std::vector<json> names;
-        if (value.is_string()) names.push_back(value);
-        else if (value.is_array()) names.assign(value.begin(), value.end());
-        else return bad();
+        Scope at(*this, key);
         unsigned long bits = 0;
-        for (const auto& n : names) {
-            const auto k = n.is_string() ? keyFromName(n.get<std::string>()) : std::nullopt;
-            if (!k) return bad();
-            bits |= 1ul << static_cast<unsigned>(*k);
-        }
+        bool ok = true;
+        const auto add = [&](const json& name) {
+            const auto k = name.is_string() ? keyFromName(name.get_ref<const std::string&>()) : std::nullopt;
+            if (k) bits |= 1ul << static_cast<unsigned>(*k);
+            else choiceMistake(name, "input key", kKeyNames);
+            ok = ok && k;
+        };
+        if (value.is_string()) add(value);
+        else if (!eachElement(value, "a key name or a list of key names (" + allKeyNames() + ")",
+                              [&](std::size_t, const json& n) { add(n); }))
+            return std::nullopt;
+        if (!ok) return std::nullopt;
         return bits;
     }
 
-    std::optional<Expectation::Op> op(const json& obj, bool required) {
-        const auto it = obj.find("op");
-        if (it == obj.end()) {
-            if (required) error("needs \"op\" (==, !=, <, <=, > or >=)");
-            return required ? std::nullopt : std::optional(Expectation::Op::Eq);
-        }
-        if (it->is_string())
-            for (const auto& o : kOps)
-                if (o.text == it->get<std::string>()) return o.op;
-        error("\"op\" must be one of ==, !=, <, <=, > or >=, not " + it->dump());
-        return std::nullopt;
+    std::optional<Expectation::Op> op(const json& obj, bool isRequired) {
+        std::optional<Expectation::Op> out;
+        const bool present = member(obj, "op", [&](const json& v) {
+            if (v.is_string())
+                for (const auto& o : kOps)
+                    if (o.text == v.get_ref<const std::string&>()) out = o.op;
+            if (!out) choiceMistake(v, "op", kOpNames);
+        });
+        if (present) return out;
+        if (isRequired) missingKey("op", "==, !=, <, <=, > or >=");
+        return isRequired ? std::nullopt : std::optional(Expectation::Op::Eq);
     }
-
-private:
-    const std::string& file_;
-    ContentErrors& errors_;
 };
 
 std::optional<PointerEvent> readPointer(LineReader& in, const json& p) {
-    if (!p.is_object()) {
-        in.error("a pointer event must be an object such as {\"kind\": \"down\", \"id\": 0, \"x\": 10, \"y\": 20}, not " +
-                 p.dump());
+    if (!in.isObject(p, "a pointer event such as {\"kind\": \"down\", \"id\": 0, \"x\": 10, \"y\": 20}"))
         return std::nullopt;
-    }
     if (!in.onlyKeys(p, {"kind", "id", "x", "y"}, "a pointer event")) return std::nullopt;
     PointerEvent e;
-    const auto kind = p.find("kind");
-    const auto known = kind != p.end() && kind->is_string()
-                           ? std::find(kPointerKinds.begin(), kPointerKinds.end(), kind->get<std::string>())
-                           : kPointerKinds.end();
-    if (known == kPointerKinds.end()) {
-        in.error("a pointer event's \"kind\" must be down, move, up or cancel, not " +
-                 (kind == p.end() ? std::string("missing") : kind->dump()));
-        return std::nullopt;
-    }
-    e.kind = static_cast<PointerEvent::Kind>(known - kPointerKinds.begin());
-    const auto id = p.find("id");
-    if (id == p.end() || !id->is_number_integer() || id->get<std::int64_t>() < INT_MIN ||
-        id->get<std::int64_t>() > INT_MAX) {
-        in.error("a pointer event needs a whole-number \"id\" (the mouse is -1)");
-        return std::nullopt;
-    }
-    e.pointer = id->get<int>();
+    bool known = false;
+    in.required(
+        p, "kind",
+        [&](const json& kind) {
+            const auto it = kind.is_string()
+                                ? std::find(kPointerKinds.begin(), kPointerKinds.end(), kind.get_ref<const std::string&>())
+                                : kPointerKinds.end();
+            known = it != kPointerKinds.end();
+            if (known) e.kind = static_cast<PointerEvent::Kind>(it - kPointerKinds.begin());
+            else in.choiceMistake(kind, "pointer kind", kPointerKinds);
+        },
+        "down, move, up or cancel");
+    if (!known) return std::nullopt;
+    bool identified = false;
+    in.required(
+        p, "id", [&](const json& id) { identified = in.read(id, e.pointer); }, "a whole number; the mouse is -1");
+    if (!identified) return std::nullopt;
     const auto x = in.number(p, "x");
     const auto y = in.number(p, "y");
     if (!x || !y) return std::nullopt;
@@ -192,33 +175,27 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
         ok = ok && bits;
         if (bits) out.held = *bits;
     }
-    if (const auto axes = line.find("axes"); axes != line.end()) {
-        if (!axes->is_object()) {
-            in.error("\"axes\" must be an object of axis names and values, such as {\"Vertical\": 0.5}");
-            ok = false;
-        } else {
-            for (const auto& [name, v] : axes->items()) {
-                if (!v.is_number() || !(v.get<double>() >= -1.0 && v.get<double>() <= 1.0)) {
-                    in.error("axis " + inQuotes(name) + " must be a number from -1 to 1, not " + v.dump());
-                    ok = false;
-                } else if (v.get<double>() != 0.0) {
-                    out.axes[name] = static_cast<float>(v.get<double>());
-                }
-            }
-        }
-    }
-    if (const auto pointers = line.find("pointers"); pointers != line.end()) {
-        if (!pointers->is_array()) {
-            in.error("\"pointers\" must be a list of pointer events");
-            ok = false;
-        } else {
-            for (const auto& p : *pointers) {
-                const auto e = readPointer(in, p);
-                ok = ok && e;
-                if (e) out.pointers.push_back(*e);
-            }
-        }
-    }
+    in.member(line, "axes", [&](const json& axes) {
+        ok = in.eachMember(axes, "an object of axis names and values, such as {\"Vertical\": 0.5}",
+                           [&](const std::string& name, const json& v) {
+                               if (!v.is_number() || !(v.get<double>() >= -1.0 && v.get<double>() <= 1.0)) {
+                                   in.expected("a number from -1 to 1", v);
+                                   ok = false;
+                               } else if (v.get<double>() != 0.0) {
+                                   out.axes[name] = static_cast<float>(v.get<double>());
+                               }
+                           }) &&
+             ok;
+    });
+    in.member(line, "pointers", [&](const json& pointers) {
+        ok = in.eachElement(pointers, "a list of pointer events",
+                            [&](std::size_t, const json& p) {
+                                const auto e = readPointer(in, p);
+                                ok = ok && e;
+                                if (e) out.pointers.push_back(*e);
+                            }) &&
+             ok;
+    });
     if (const auto presses = line.find("presses"); presses != line.end()) {
         bool good = presses->is_array() && !presses->empty();
         for (std::size_t i = 0; good && i < presses->size(); ++i) {
@@ -239,21 +216,25 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
 bool readHeader(LineReader& in, const json& line, ReplayHeader& h) {
     if (!in.onlyKeys(line, {"replay", "scene", "seed", "dt"}, "the header")) return false;
     const json& version = line["replay"];
-    if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
-        in.error("\"replay\" is the format version, a whole number such as 1, not " + version.dump());
-        return false;
-    }
-    if (version.get<std::int64_t>() > kReplayFormatVersion) {
-        in.error("format version " + version.dump() + " is newer than this game reads (" +
-                 std::to_string(kReplayFormatVersion) + ")");
-        return false;
+    {
+        JsonReader::Scope at(in, "replay");
+        if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
+            in.expected("the format version, a whole number such as 1", version);
+            return false;
+        }
+        if (version.get<std::int64_t>() > kReplayFormatVersion) {
+            in.error("format version " + version.dump() + " is newer than this game reads (" +
+                     std::to_string(kReplayFormatVersion) + ")");
+            return false;
+        }
     }
     h.version = version.get<int>();
     const auto scene = in.text(line, "scene");
     const auto seed = in.count(line, "seed", 0);
     const auto dt = in.number(line, "dt");
     if (dt && !(*dt > 0.0 && *dt <= 1.0)) {
-        in.error("\"dt\" is the seconds of a frame, above 0 and at most 1, not " + line["dt"].dump());
+        JsonReader::Scope at(in, "dt");
+        in.expected("the seconds of a frame, above 0 and at most 1", line["dt"]);
         return false;
     }
     if (!scene || !seed || !dt) return false;
@@ -280,13 +261,11 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
         e.kind = Expectation::Kind::Position;
         e.when = Expectation::When::AnyFrame;
         ok = in.onlyKeys(line, {"expect", "when", "frame", "object", "axis", "op", "value"}, "a position expectation");
-        const auto axis = line.find("axis");
-        if (axis == line.end() || (*axis != "x" && *axis != "y")) {
-            in.error("a position expectation needs \"axis\": \"x\" or \"y\"");
-            ok = false;
-        } else {
-            e.axis = *axis == "x" ? 0 : 1;
-        }
+        bool axisKnown = false;
+        in.required(
+            line, "axis",
+            [&](const json& axis) { axisKnown = in.readChoice(axis, "axis", {{"x", 0}, {"y", 1}}, e.axis); }, "x or y");
+        ok = ok && axisKnown;
         const auto op = in.op(line, true);
         const auto value = in.number(line, "value");
         ok = ok && op && value;
@@ -295,14 +274,7 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
     } else if (k == "object") {
         e.kind = Expectation::Kind::Object;
         ok = in.onlyKeys(line, {"expect", "when", "frame", "object", "active"}, "an object expectation");
-        if (const auto active = line.find("active"); active != line.end()) {
-            if (!active->is_boolean()) {
-                in.error("\"active\" must be true or false, not " + active->dump());
-                ok = false;
-            } else {
-                e.active = active->get<bool>();
-            }
-        }
+        in.member(line, "active", [&](const json& active) { ok = in.read(active, e.active) && ok; });
     } else if (k == "field") {
         e.kind = Expectation::Kind::Field;
         ok = in.onlyKeys(line, {"expect", "when", "frame", "object", "component", "field", "op", "value"},
@@ -317,11 +289,12 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
         if (const auto value = line.find("value"); value != line.end()) {
             e.value = *value;
         } else {
-            in.error("needs \"value\", what the field is compared with");
+            in.missingKey("value", "what the field is compared with");
             ok = false;
         }
     } else {
-        in.error("\"expect\" must be scene, position, object or field, not " + kind.dump());
+        JsonReader::Scope at(in, "expect");
+        in.choiceMistake(kind, "expectation", kExpectationKinds);
         return std::nullopt;
     }
     if (e.kind != Expectation::Kind::Scene) {
@@ -336,12 +309,10 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
         in.error("give either \"when\" or \"frame\", not both");
         ok = false;
     } else if (when != line.end()) {
-        if (*when == "any") e.when = Expectation::When::AnyFrame;
-        else if (*when == "end") e.when = Expectation::When::End;
-        else {
-            in.error("\"when\" must be \"any\" or \"end\" (or give \"frame\": N), not " + when->dump());
-            ok = false;
-        }
+        JsonReader::Scope at(in, "when");
+        ok = in.readChoice(*when, "\"when\"", {{"any", Expectation::When::AnyFrame}, {"end", Expectation::When::End}},
+                           e.when) &&
+             ok;
     } else if (atFrame) {
         const auto frame = in.count(line, "frame", 1);
         ok = ok && frame;
@@ -350,14 +321,6 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
     }
     if (!ok) return std::nullopt;
     return e;
-}
-
-// nlohmann's message starts with its own exception id; keep the reason only.
-std::string parseReason(const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto pos = what.find(": syntax error"); pos != std::string::npos) return what.substr(pos + 2);
-    if (auto pos = what.rfind(": "); pos != std::string::npos) return what.substr(pos + 2);
-    return what;
 }
 
 bool numbersEqual(const json& a, const json& b) {
@@ -485,25 +448,20 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t eol = std::min(text.find('\n', pos), text.size());
-        std::string_view raw = text.substr(pos, eol - pos);
+        const std::string_view whole = text.substr(pos, eol - pos);
         pos = eol + 1;
-        ++in.line;
-        const auto first = raw.find_first_not_of(" \t\r");
+        in.nextLine();
+        const auto first = whole.find_first_not_of(" \t\r");
         if (first == std::string_view::npos) continue;
-        raw = raw.substr(first, raw.find_last_not_of(" \t\r") - first + 1);
-        if (raw.starts_with("//")) continue;
+        if (whole.substr(first).starts_with("//")) continue;
 
         json line;
-        try {
-            line = json::parse(raw);
-        } catch (const json::parse_error& e) {
-            in.error("not valid JSON at column " + std::to_string(first + (e.byte > 0 ? e.byte : 1)) + ": " +
-                     parseReason(e));
+        if (!parseJson(whole, file, line, errors, {.comments = false, .firstLine = static_cast<std::size_t>(in.line)})) {
             haveHeader = true;  // a broken first line must not make every later line an error too
             continue;
         }
         if (!line.is_object()) {
-            in.error("each line must be one JSON object, not " + line.dump());
+            in.expected("one JSON object on each line", line);
             haveHeader = true;
             continue;
         }
@@ -563,7 +521,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
             r.keyframes.push_back(std::move(k));
             framesNamed.emplace_back(*frame, in.line);
         } else {
-            in.error("expected a frame, hold, tap, expect or end line, not " + line.dump());
+            in.error("expected a frame, hold, tap, expect or end line, found " + line.dump());
         }
     }
 

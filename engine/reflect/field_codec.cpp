@@ -9,90 +9,40 @@ namespace engine::codec {
 
 using nlohmann::json;
 
-std::string describe(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "the number " + v.dump();
-        case json::value_t::string: return "the string " + v.dump();
-        case json::value_t::array: return "a list of " + std::to_string(v.size());
-        case json::value_t::object: return "an object";
-        default: return "a value of another kind";
-    }
-}
+std::string describe(const json& v) { return describeJson(v); }
 
-void expected(CompileContext& ctx, std::string_view what, const json& found) {
-    ctx.error("expected " + std::string(what) + ", found " + describe(found));
-}
+void expected(JsonReader& reader, std::string_view what, const json& found) { reader.expected(what, found); }
 
-bool decode(const json& j, bool& out, CompileContext& ctx) {
-    if (!j.is_boolean()) {
-        expected(ctx, "true or false", j);
-        return false;
-    }
-    out = j.get<bool>();
-    return true;
-}
+bool decode(const json& j, bool& out, JsonReader& reader) { return reader.read(j, out); }
+bool decode(const json& j, int& out, JsonReader& reader) { return reader.read(j, out); }
+bool decode(const json& j, float& out, JsonReader& reader) { return reader.read(j, out); }
+bool decode(const json& j, std::string& out, JsonReader& reader) { return reader.read(j, out); }
 
-bool decode(const json& j, int& out, CompileContext& ctx) {
-    if (!j.is_number_integer() && !j.is_number_unsigned()) {
-        expected(ctx, "a whole number", j);
-        return false;
-    }
-    // Non-negative numbers arrive unsigned: past the int64 range, reading them as int64 would
-    // wrap to a negative value that looks in range.
-    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
-                                             : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
-    if (!fits) {
-        expected(ctx, "a whole number from -2147483648 to 2147483647", j);
-        return false;
-    }
-    out = static_cast<int>(j.get<std::int64_t>());
-    return true;
-}
-
-bool decode(const json& j, std::uint8_t& out, CompileContext& ctx) {
+bool decode(const json& j, std::uint8_t& out, JsonReader& reader) {
     if ((j.is_number_integer() || j.is_number_unsigned()) && j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 255) {
         out = static_cast<std::uint8_t>(j.get<int>());
         return true;
     }
-    expected(ctx, "a whole number from 0 to 255", j);
+    reader.expected("a whole number from 0 to 255", j);
     return false;
-}
-
-bool decode(const json& j, float& out, CompileContext& ctx) {
-    if (!j.is_number()) {
-        expected(ctx, "a number", j);
-        return false;
-    }
-    out = j.get<float>();
-    return true;
-}
-
-bool decode(const json& j, std::string& out, CompileContext& ctx) {
-    if (!j.is_string()) {
-        expected(ctx, "a string", j);
-        return false;
-    }
-    out = j.get<std::string>();
-    return true;
 }
 
 namespace {
 
-// Reads [a, b, ...] with between `least` and `most` numbers.
-bool numbers(const json& j, std::size_t least, std::size_t most, float* out, CompileContext& ctx, std::string_view what) {
-    bool ok = j.is_array() && j.size() >= least && j.size() <= most;
-    for (std::size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
-    if (!ok) {
-        expected(ctx, what, j);
+// Reads [a, b, ...] with between `least` and `most` numbers. A list of the wrong length is
+// reported as `what`; an element that is not a number at its own place, so that the message
+// names the string in [0, "x", -10] rather than the list.
+bool numbers(const json& j, std::size_t least, std::size_t most, float* out, JsonReader& reader, std::string_view what) {
+    if (!j.is_array() || j.size() < least || j.size() > most) {
+        reader.expected(what, j);
         return false;
     }
-    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
-    return true;
+    bool ok = true;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        JsonReader::Scope at(reader, i);
+        ok = reader.read(j[i], out[i]) && ok;
+    }
+    return ok;
 }
 
 int hexDigit(char c) {
@@ -104,21 +54,21 @@ int hexDigit(char c) {
 
 }  // namespace
 
-bool decode(const json& j, Vec2& out, CompileContext& ctx) {
+bool decode(const json& j, Vec2& out, JsonReader& reader) {
     float v[2] = {0, 0};
-    if (!numbers(j, 2, 2, v, ctx, "[x, y]")) return false;
+    if (!numbers(j, 2, 2, v, reader, "[x, y]")) return false;
     out = {v[0], v[1]};
     return true;
 }
 
-bool decode(const json& j, Vec3& out, CompileContext& ctx) {
+bool decode(const json& j, Vec3& out, JsonReader& reader) {
     float v[3] = {0, 0, 0};
-    if (!numbers(j, 2, 3, v, ctx, "[x, y] or [x, y, z]")) return false;
+    if (!numbers(j, 2, 3, v, reader, "[x, y] or [x, y, z]")) return false;
     out = {v[0], v[1], v[2]};
     return true;
 }
 
-bool decode(const json& j, Color& out, CompileContext& ctx) {
+bool decode(const json& j, Color& out, JsonReader& reader) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
@@ -132,35 +82,35 @@ bool decode(const json& j, Color& out, CompileContext& ctx) {
             out = {ch[0], ch[1], ch[2], ch[3]};
             return true;
         }
-        expected(ctx, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", j);
+        reader.expected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", j);
         return false;
     }
     constexpr std::string_view what = "a colour [r, g, b] or [r, g, b, a] with channels from 0 to 1";
     float v[4] = {0, 0, 0, 1};
-    if (!numbers(j, 3, 4, v, ctx, what)) return false;
+    if (!numbers(j, 3, 4, v, reader, what)) return false;
     // [255, 0, 0] is the usual slip of someone used to 0..255 channels: refuse it rather than
     // render some other colour.
     for (float c : v)
         if (!(c >= 0.0f && c <= 1.0f)) {
-            expected(ctx, what, j);
+            reader.expected(what, j);
             return false;
         }
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
 
-bool decode(const json& j, Arg& out, CompileContext& ctx) {
+bool decode(const json& j, Arg& out, JsonReader& reader) {
     if (j.is_null()) out = std::monostate{};
     else if (j.is_string()) out = j.get<std::string>();
     else if (j.is_boolean()) out = j.get<bool>();
     else if (j.is_number_integer() || j.is_number_unsigned()) {
         // Through the int decoder, so that a number past the int range is refused, not wrapped.
         int v = 0;
-        if (!decode(j, v, ctx)) return false;
+        if (!decode(j, v, reader)) return false;
         out = v;
     } else if (j.is_number_float()) out = j.get<float>();
     else {
-        expected(ctx, "a string, a number or a bool", j);
+        reader.expected("a string, a number or a bool", j);
         return false;
     }
     return true;
@@ -215,13 +165,7 @@ FieldSetter<MethodBinding> FieldCodec<MethodBinding>::compile(const nlohmann::js
         codec::expected(ctx, "{\"target\": PATH, \"component\": TYPE, \"method\": NAME, \"arg\": VALUE}", j);
         return {};
     }
-    for (const auto& [key, value] : j.items()) {
-        if (key != "target" && key != "component" && key != "method" && key != "arg") {
-            CompileContext::Scope at(ctx, key);
-            ctx.error("unknown key '" + key + "' of a method binding");
-            return {};
-        }
-    }
+    if (!ctx.refuseUnknownKeys(j, {"target", "component", "method", "arg"}, "a method binding")) return {};
     std::string target, component, method;
     Arg arg;
     {

@@ -32,23 +32,26 @@ struct FieldCodec;  // specialised below for each supported field type
 
 namespace codec {
 
-/// "a number", "a string", ... for messages about the value actually found.
+/// "the number 5", "the string \"x\"", ... for messages about the value actually found.
 std::string describe(const nlohmann::json& value);
 /// Reports "expected WHAT, found DESCRIPTION" at the current place.
-void expected(CompileContext& ctx, std::string_view what, const nlohmann::json& found);
+void expected(JsonReader& reader, std::string_view what, const nlohmann::json& found);
 
-bool decode(const nlohmann::json& j, bool& out, CompileContext& ctx);
+// The plain values need only a reader, so any content format can read them, not just scenes.
+bool decode(const nlohmann::json& j, bool& out, JsonReader& reader);
 /// A whole number in the int range; anything past it is refused, never wrapped.
-bool decode(const nlohmann::json& j, int& out, CompileContext& ctx);
-bool decode(const nlohmann::json& j, std::uint8_t& out, CompileContext& ctx);
-bool decode(const nlohmann::json& j, float& out, CompileContext& ctx);
-bool decode(const nlohmann::json& j, std::string& out, CompileContext& ctx);
-bool decode(const nlohmann::json& j, Vec2& out, CompileContext& ctx);
-bool decode(const nlohmann::json& j, Vec3& out, CompileContext& ctx);
+bool decode(const nlohmann::json& j, int& out, JsonReader& reader);
+bool decode(const nlohmann::json& j, std::uint8_t& out, JsonReader& reader);
+bool decode(const nlohmann::json& j, float& out, JsonReader& reader);
+bool decode(const nlohmann::json& j, std::string& out, JsonReader& reader);
+/// [x, y]; an element that is not a number is reported at its own place.
+bool decode(const nlohmann::json& j, Vec2& out, JsonReader& reader);
+/// [x, y] or [x, y, z] (z is 0 when left out).
+bool decode(const nlohmann::json& j, Vec3& out, JsonReader& reader);
 /// "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] with every channel from 0 to 1.
-bool decode(const nlohmann::json& j, Color& out, CompileContext& ctx);
+bool decode(const nlohmann::json& j, Color& out, JsonReader& reader);
 /// The optional argument of a binding: string, integer (in the int range), decimal number or bool.
-bool decode(const nlohmann::json& j, Arg& out, CompileContext& ctx);
+bool decode(const nlohmann::json& j, Arg& out, JsonReader& reader);
 
 nlohmann::json encode(Vec2 v);
 nlohmann::json encode(Vec3 v);

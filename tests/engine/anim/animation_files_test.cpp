@@ -52,7 +52,7 @@ void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 const std::string kStateA = R"("states": [ { "name": "A", "clip": "Ok" } ], "defaultState": "A")";
 
 const FileCase kFileCases[] = {
-    {"ClipWithoutLength", Kind::Clip, R"({ "loop": true })", "/", "needs a \"length\""},
+    {"ClipWithoutLength", Kind::Clip, R"({ "loop": true })", "", "missing key 'length' (seconds)"},
     {"LengthNotAboveZero", Kind::Clip, R"({ "length": 0 })", "/length", "above 0"},
     {"UnknownClipKey", Kind::Clip, R"({ "length": 1, "lenght": 2 })", "/lenght", "unknown key 'lenght'"},
     {"SyntaxError", Kind::Clip, "{\n  \"length\": 1,\n  ]\n}", "line 3, column 3", "syntax error"},
@@ -83,7 +83,7 @@ const FileCase kFileCases[] = {
     {"EventArgumentOfAnotherKind", Kind::Clip,
      R"({ "length": 1, "events": [ { "time": 0, "method": "ping", "arg": true } ] })", "/events/0/arg",
      "a string, a whole number or a decimal number"},
-    {"ControllerWithoutStates", Kind::Controller, R"({ "defaultState": "A" })", "/", "at least one state"},
+    {"ControllerWithoutStates", Kind::Controller, R"({ "defaultState": "A" })", "", "at least one state"},
     {"StateWithAMissingClip", Kind::Controller,
      R"({ "states": [ { "name": "A", "clip": "Nope" } ], "defaultState": "A" })", "/states/0/clip",
      "no clip at 'Nope'"},
@@ -117,7 +117,7 @@ const FileCase kFileCases[] = {
      "{ " + kStateA +
          R"(, "parameters": [ { "name": "F", "kind": "float" } ],
               "transitions": [ { "from": "Any", "to": "A", "conditions": [ { "parameter": "F", "test": "Less" } ] } ] })",
-     "/transitions/0/conditions/0", "compares with a \"value\""},
+     "/transitions/0/conditions/0", "missing key 'value' (a float condition compares with one)"},
     {"TransitionTakenEveryFrame", Kind::Controller,
      "{ " + kStateA + R"(, "transitions": [ { "from": "A", "to": "A" } ] })", "/transitions/0",
      "needs conditions, an exit time or both"},

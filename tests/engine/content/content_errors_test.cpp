@@ -130,13 +130,20 @@ const SemanticCase kSemanticCases[] = {
     {"UnknownLayer", kScene, R"({"objects": [{"name": "A", "layer": "Water"}]})", "/objects/0/layer",
      "unknown layer 'Water'"},
     {"UnknownObjectKey", kScene, R"({"objects": [{"name": "A", "colour": "red"}]})", "/objects/0/colour",
-     "unknown key 'colour' of an object"},
+     "unknown key 'colour' of an object (known: name, tag, layer, active, position, rotation, scale, components, "
+     "children, template)"},
     {"KeyWithSlashIsEscaped", kScene, R"({"objects": [{"name": "A", "a/b": 1}]})", "/objects/0/a~1b",
      "unknown key 'a/b'"},
     {"UnknownSceneKey", kScene, R"({"objects": [], "object": []})", "/object", "unknown key 'object' of a scene"},
     {"NameWithSlash", kScene, R"({"objects": [{"name": "A/B"}]})", "/objects/0/name", "hold no '/'"},
     {"ScaleOfOneNumber", kScene, R"({"objects": [{"name": "A", "scale": [2]}]})", "/objects/0/scale",
-     "expected [x, y] or [x, y, z]"},
+     "expected [x, y] or [x, y, z], found a list of 1"},
+    // The element that is wrong, not the list that holds it.
+    {"StringInAPosition", kScene, R"({"objects": [{"name": "A", "position": [0, "x", -10]}]})", "/objects/0/position/1",
+     "expected a number, found the string \"x\""},
+    {"ColourChannelNotANumber", kScene,
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": [1, 0, true]}]}]})",
+     "/objects/0/components/0/tint/2", "expected a number, found true"},
 
     // Object and component references.
     {"PathToNothing", kScene,

@@ -372,6 +372,17 @@ const Damage kDamages[] = {
          doc.erase("checksum");
          return doc.dump(2);
      }},
+    // 200 KB, well under the size cap; checking its checksum would walk 100,000 levels deep.
+    {"nested 100000 deep", [](const std::string&) {
+         return "{\"checksum\": \"00000000\", \"ints\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+     }},
+    {"number too large for a double", [](const std::string& good) {
+         auto doc = nlohmann::json::parse(good);
+         doc["generation"] = 0;
+         std::string text = doc.dump(2);
+         text.replace(text.find("\"generation\": 0"), 15, "\"generation\": 1e400");
+         return text;
+     }},
 };
 
 class SettingsDamageTest : public SettingsStoreTest, public ::testing::WithParamInterface<Damage> {

@@ -130,7 +130,7 @@ const SettingsCase kSettingsCases[] = {
     {"NotAnObject", "3", "/physics"},
     {"UnknownKey", R"({ "gravty": [0, -1] })", "/physics/gravty"},
     {"GravityOfOneNumber", R"({ "gravity": [0] })", "/physics/gravity"},
-    {"GravityNotNumbers", R"({ "gravity": [0, "down"] })", "/physics/gravity"},
+    {"GravityNotNumbers", R"({ "gravity": [0, "down"] })", "/physics/gravity/1"},
     {"IgnoreNotAList", R"({ "ignore": { "Player": "Enemy" } })", "/physics/ignore"},
     {"PairOfOne", R"({ "ignore": [["Player"]] })", "/physics/ignore/0"},
     {"PairWithANumber", R"({ "ignore": [["Player", 3]] })", "/physics/ignore/0/1"},

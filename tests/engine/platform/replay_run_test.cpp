@@ -379,7 +379,7 @@ TEST_F(ReplayRunTest, WrongFilesStopBeforeTheRun) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"bad line", kHeader + "\n{\"frame\": 1}\n{\"frame\" 2}\n{\"end\": 5}\n", ": line 3: not valid JSON"},
+        {"bad line", kHeader + "\n{\"frame\": 1}\n{\"frame\" 2}\n{\"end\": 5}\n", ": line 3, column 10: syntax error"},
         {"unknown field", kHeader + "\n" +
                               R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jupms", "value": 1})" +
                               "\n{\"end\": 5}\n",
