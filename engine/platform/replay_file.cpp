@@ -196,20 +196,22 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
                             }) &&
              ok;
     });
-    if (const auto presses = line.find("presses"); presses != line.end()) {
-        bool good = presses->is_array() && !presses->empty();
-        for (std::size_t i = 0; good && i < presses->size(); ++i) {
-            const json& n = (*presses)[i];
-            const auto k = n.is_string() ? keyFromName(n.get<std::string>()) : std::nullopt;
-            if (k) out.presses.push_back(*k);
-            good = k.has_value();
-        }
-        if (!good) {
-            in.error("\"presses\" must be a list of key names (" + allKeyNames() +
-                     ") in the order they were pressed, not " + presses->dump());
+    in.member(line, "presses", [&](const json& presses) {
+        const std::string what = "a list of key names (" + allKeyNames() + ") in the order they were pressed";
+        if (presses.is_array() && presses.empty()) {
+            in.expected(what, presses);
             ok = false;
+            return;
         }
-    }
+        ok = in.eachElement(presses, what,
+                            [&](std::size_t, const json& n) {
+                                const auto k = n.is_string() ? keyFromName(n.get_ref<const std::string&>()) : std::nullopt;
+                                if (k) out.presses.push_back(*k);
+                                else in.choiceMistake(n, "input key", kKeyNames);
+                                ok = ok && k;
+                            }) &&
+             ok;
+    });
     return ok;
 }
 

@@ -161,9 +161,12 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
         {"presses in a version 1 file", kHeader + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\"]}\n{\"end\": 5}",
          "line 2, /presses", "unknown key 'presses' of a frame line"},
         {"presses not a list", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": \"Down\"}\n{\"end\": 5}",
-         "line 2", "\"presses\" must be a list of key names"},
-        {"presses naming no key", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Jump\"]}\n{\"end\": 5}",
-         "line 2", "\"presses\" must be a list of key names"},
+         "line 2, /presses", "expected a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter) in "
+         "the order they were pressed, found the string \"Down\""},
+        {"presses empty", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": []}\n{\"end\": 5}",
+         "line 2, /presses", "in the order they were pressed, found a list of 0"},
+        {"presses naming no key", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\", \"Jump\"]}\n{\"end\": 5}",
+         "line 2, /presses/1", "unknown input key 'Jump' (known: Left, Right,"},
         {"a press of a key not held", kHeader2 + "\n{\"frame\": 2, \"held\": \"Down\", \"presses\": [\"Down\", \"Enter\"]}\n"
                                                   "{\"tap\": \"Up\", \"frame\": 2}\n{\"end\": 5}",
          "line 2", "\"presses\" names Enter, which frame 2 does not hold"},
