@@ -15,6 +15,12 @@ Engine& GameObject::engine() const { return world_->engine(); }
 
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
 
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    world_->noteChanged(transform_);  // colliders refilter
+}
+
 Component& GameObject::addComponent(const TypeInfo& type) {
     std::unique_ptr<Component> c = type.create();
     Component& ref = *c;

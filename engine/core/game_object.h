@@ -2,6 +2,7 @@
 // A scene object: a name, a tag, a physics layer, an active flag, a transform and components.
 // Created and destroyed only through the World, which owns it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics layer index, 0..31.
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer);
 
     /// The object's own flag.
     bool activeSelf() const { return activeSelf_; }
@@ -113,6 +114,7 @@ private:
     bool destroyQueued_ = false;
     bool tornDown_ = false;  ///< onDestroy has run on the subtree; freed at the end of the pass.
     bool kept_ = false;      ///< Survives scene loads.
+    std::uint64_t creationOrder_ = 0;  ///< Set by the world: the order of finding by type.
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -14,6 +14,7 @@ World::~World() { clearAll(); }
 GameObject& World::createObject(std::string name, Transform* parent, bool active) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
+    go.creationOrder_ = ++objectsMade_;
     objects_.push_back(std::move(owned));
     go.activeSelf_ = active;
     go.activeInHierarchy_ = active && (!parent || parent->gameObject().activeInHierarchy_);
@@ -82,6 +83,8 @@ void World::notifyDisable(Component& c) {
 }
 
 void World::onComponentAdded(Component& c) {
+    // Filed before onEnable, which may already look for it.
+    index_.add(c, c.owner_->creationOrder_);
     if (c.hooks_ & kHookUpdate) updateList_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) lateUpdateList_.push_back(&c);
     if (c.owner_->activeInHierarchy_ && c.enabled_) notifyEnable(c);
@@ -205,8 +208,15 @@ void World::teardown(GameObject& object, std::vector<GameObject*>& freed) {
 
 void World::freeDestroyed(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
     if (objects.empty() && components.empty()) return;
+    std::vector<Component*> unfiled = components;
     for (GameObject* go : objects)
-        for (auto& c : go->components_) c->destroyed_ = true;
+        for (auto& c : go->components_) {
+            c->destroyed_ = true;
+            unfiled.push_back(c.get());
+        }
+    index_.remove(unfiled);
+    if (!objects.empty() && !changed_.empty())
+        std::erase_if(changed_, [](const Transform* t) { return t->owner_->tornDown_; });
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(updateList_, gone);
     std::erase_if(lateUpdateList_, gone);
@@ -260,6 +270,29 @@ void World::clearAll() {
     destroyQueue_.clear();
     delayed_.clear();
     startQueue_.clear();
+}
+
+// ---- changes ------------------------------------------------------------------------------
+
+void World::addChanged(Transform& transform) {
+    transform.changeNoted_ = true;
+    changed_.push_back(&transform);
+}
+
+std::vector<Transform*> World::takeChangedRoots() {
+    std::vector<Transform*> roots;
+    for (Transform* t : changed_) {
+        bool covered = false;
+        for (const Transform* p = t->parent_; p && !covered; p = p->parent_) covered = p->changeNoted_;
+        if (!covered) roots.push_back(t);
+    }
+    forgetChanges();
+    return roots;
+}
+
+void World::forgetChanges() {
+    for (Transform* t : changed_) t->changeNoted_ = false;
+    changed_.clear();
 }
 
 // ---- finding ------------------------------------------------------------------------------

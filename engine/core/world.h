@@ -2,11 +2,13 @@
 // The loaded scene's objects: creation, the lifecycle calls of their components, deferred
 // destruction, objects kept across scene loads, and finding by name, tag or component type.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_index.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -37,19 +39,22 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The first component that is a T (enabled or not) on an object active in the hierarchy,
+    /// in creation order of the objects, then in order on the object; nullptr when there is none.
+    /// Costs in proportion to the components that are a T, not to the world.
     template <class T>
     T* findObjectOfType() const {
-        for (const auto& go : objects_)
-            if (go->activeInHierarchy_)
-                if (T* t = go->getComponent<T>()) return t;
-        return nullptr;
+        Component* c = index_.first(typeid(T), &ComponentIndex::isA<T>);
+        return c ? dynamic_cast<T*>(c) : nullptr;
     }
+    /// Every such component, in the same order.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
+        std::vector<Component*> found;
+        index_.all(typeid(T), &ComponentIndex::isA<T>, found);
         std::vector<T*> out;
-        for (const auto& go : objects_)
-            if (go->activeInHierarchy_)
-                for (T* t : go->getComponents<T>()) out.push_back(t);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
 
@@ -76,6 +81,21 @@ public:
     void onComponentAdded(Component& component);
     void onParentChanged(GameObject& object);
 
+    // What moved. State kept outside the objects (the physics bodies) follows them from this.
+    /// Notes that `transform`'s object changed in a way such state must follow: its pose (which
+    /// moves its whole subtree), its parent, its layer, or a setting of one of its components.
+    /// Transforms and objects note their own changes; a component notes its own settings.
+    /// Noting an object again before the next take costs nothing.
+    void noteChanged(Transform& transform) {
+        if (!transform.changeNoted_) addChanged(transform);
+    }
+    /// The transforms noted since the last take, leaving out those under another noted one (a
+    /// noted subtree stands for all the changes inside it), in the order first noted; forgets
+    /// all of them. Objects freed in between are not among them.
+    std::vector<Transform*> takeChangedRoots();
+    /// Forgets what was noted (after bringing everything up to date by other means).
+    void forgetChanges();
+
 private:
     struct DelayedDestroy {
         Handle target;
@@ -90,6 +110,7 @@ private:
     void teardownComponent(Component& c);
     void freeDestroyed(std::vector<GameObject*>& objects, std::vector<Component*>& components);
     void destroyNow(const std::vector<Handle>& targets);
+    void addChanged(Transform& transform);
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -98,6 +119,9 @@ private:
     std::vector<Handle> startQueue_;
     std::vector<Handle> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
+    ComponentIndex index_;
+    std::uint64_t objectsMade_ = 0;     ///< Creation numbers of objects, for the index's order.
+    std::vector<Transform*> changed_;  ///< Noted since the last take, each once.
 };
 
 }  // namespace engine
