@@ -39,7 +39,7 @@ public:
         const float width = static_cast<float>(columns) * kSpacing + 10.0f;
         engine::GameObject& ground = engine_->world().createObject("Ground", nullptr, false);
         ground.transform().setPosition({width * 0.5f - 5.0f, -0.5f, 0});
-        ground.addComponent<engine::BoxCollider2D>().size = {width, 1};
+        ground.addComponent<engine::BoxCollider2D>().setSize({width, 1});
         ground.setActive(true);
         for (int i = 0; i < bodies; ++i) {
             engine::GameObject& box = engine_->world().createObject("Box", nullptr, false);

@@ -27,6 +27,11 @@ public:
         ++holes_;
     }
     bool contains(const T* item) const { return index_.count(const_cast<T*>(item)) != 0; }
+    /// The place of `item` (which must be in the set) in items().
+    std::size_t indexOf(const T* item) const {
+        items();
+        return index_.at(const_cast<T*>(item));
+    }
     /// In the order they were added. Copy before adding or removing while iterating.
     const std::vector<T*>& items() const {
         if (holes_ > 0) {

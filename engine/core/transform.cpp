@@ -28,8 +28,11 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
+    noteChanged();
     owner_->world().onParentChanged(*owner_);
 }
+
+void Transform::noteChangedInWorld() { owner_->world().noteChanged(*this); }
 
 void Transform::detachFromParent() {
     if (!parent_) return;
@@ -96,7 +99,10 @@ Vec3 Transform::position() const {
     return parent_->transformPoint(localPosition_);
 }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    noteChanged();
+}
 
 float Transform::rotation() const {
     float r = localRotation_;
@@ -104,7 +110,10 @@ float Transform::rotation() const {
     return r;
 }
 
-void Transform::setRotation(float degrees) { localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f); }
+void Transform::setRotation(float degrees) {
+    localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
+    noteChanged();
+}
 
 float Transform::rotationQuaternionZ() const { return std::sin(rotation() * kDegToRad * 0.5f); }
 

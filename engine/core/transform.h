@@ -2,7 +2,9 @@
 // Position, rotation about z and scale of a scene object, and its place in the hierarchy.
 //
 // Local values are stored; world values are composed through the parents on each read, which for
-// this game's shallow hierarchies is cheaper than keeping caches coherent.
+// this game's shallow hierarchies is cheaper than keeping caches coherent. Every write of the pose
+// or the parent is noted in the world (World::noteChanged), so that what follows transforms
+// from outside (the physics bodies) updates only what moved.
 
 #include <string_view>
 #include <vector>
@@ -40,12 +42,21 @@ public:
 
     // Local pose, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        noteChanged();
+    }
     /// Degrees about z.
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        noteChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        noteChanged();
+    }
 
     // World pose.
     Vec3 position() const;
@@ -71,6 +82,10 @@ public:
 private:
     friend class World;
     void detachFromParent();
+    void noteChanged() {
+        if (!changeNoted_) noteChangedInWorld();
+    }
+    void noteChangedInWorld();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -78,6 +93,7 @@ private:
     Vec3 localPosition_;
     float localRotation_ = 0.0f;
     Vec3 localScale_{1, 1, 1};
+    bool changeNoted_ = false;  ///< In the world's list of changes since the last take.
 };
 
 }  // namespace engine

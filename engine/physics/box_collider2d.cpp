@@ -5,11 +5,12 @@
 namespace engine {
 
 void BoxCollider2D::emitShapes(const Affine2& toTarget, ShapeSink& sink) const {
-    const Vec2 h = size * 0.5f;
-    sink.polygon({toTarget.apply(offset + Vec2{-h.x, -h.y}), toTarget.apply(offset + Vec2{h.x, -h.y}),
-                  toTarget.apply(offset + Vec2{h.x, h.y}), toTarget.apply(offset + Vec2{-h.x, h.y})});
+    const Vec2 h = size_ * 0.5f;
+    const Vec2 o = offset();
+    sink.polygon({toTarget.apply(o + Vec2{-h.x, -h.y}), toTarget.apply(o + Vec2{h.x, -h.y}),
+                  toTarget.apply(o + Vec2{h.x, h.y}), toTarget.apply(o + Vec2{-h.x, h.y})});
 }
 
-void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) { t.base<Collider>().fieldWith<PositiveSize>("size", &BoxCollider2D::size); }
+void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) { t.base<Collider>().fieldWith<PositiveSize>("size", &BoxCollider2D::size_); }
 
 }  // namespace engine

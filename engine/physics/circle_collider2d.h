@@ -7,16 +7,19 @@ namespace engine {
 
 class CircleCollider2D : public Collider {
 public:
-    float radius = 0.5f;  ///< Local units; above 0.
+    /// Local units; above 0.
+    float radius() const { return radius_; }
+    void setRadius(float radius) { change(radius_, radius); }
 
     static void reflect(TypeBuilder<CircleCollider2D>& t);
 
 protected:
     void emitShapes(const Affine2& toTarget, ShapeSink& sink) const override;
-    bool geometryChanged() const override { return radius != builtRadius_; }
-    void rememberGeometry() override { builtRadius_ = radius; }
+    bool geometryChanged() const override { return radius_ != builtRadius_; }
+    void rememberGeometry() override { builtRadius_ = radius_; }
 
 private:
+    float radius_ = 0.5f;
     float builtRadius_ = 0.0f;
 };
 

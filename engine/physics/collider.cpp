@@ -105,10 +105,10 @@ private:
         b2FixtureDef def;
         def.shape = &shape;
         // Triggers weigh nothing: a large hit box must not move the body's centre of mass.
-        def.density = collider_.isTrigger ? 0.0f : 1.0f;
-        def.friction = collider_.friction;
-        def.restitution = collider_.bounciness;
-        def.isSensor = collider_.isTrigger;
+        def.density = collider_.isTrigger_ ? 0.0f : 1.0f;
+        def.friction = collider_.friction_;
+        def.restitution = collider_.bounciness_;
+        def.isSensor = collider_.isTrigger_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
         collider_.fixtures_.push_back(collider_.body_->CreateFixture(&def));
     }
@@ -117,6 +117,8 @@ private:
 };
 
 int Collider::layer() const { return gameObject().layer(); }
+
+void Collider::noteChanged() { world().noteChanged(transform()); }
 
 float Collider::radiusScale(const Affine2& m) {
     return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
@@ -211,10 +213,10 @@ void Collider::buildFixtures() {
                   typeName() + " on '" + gameObject().path() +
                       "': a shape is too small or has no area and is left out of the physics");
     builtToBody_ = toBody;
-    builtOffset_ = offset;
-    builtTrigger_ = isTrigger;
-    builtFriction_ = friction;
-    builtBounciness_ = bounciness;
+    builtOffset_ = offset_;
+    builtTrigger_ = isTrigger_;
+    builtFriction_ = friction_;
+    builtBounciness_ = bounciness_;
     rememberGeometry();
 }
 
@@ -224,8 +226,8 @@ void Collider::destroyFixtures() {
 }
 
 bool Collider::builtStateChanged(const Affine2& toBody) const {
-    return geometryChanged() || offset != builtOffset_ || isTrigger != builtTrigger_ || friction != builtFriction_ ||
-           bounciness != builtBounciness_ || !samePlacement(toBody, builtToBody_);
+    return geometryChanged() || offset_ != builtOffset_ || isTrigger_ != builtTrigger_ ||
+           friction_ != builtFriction_ || bounciness_ != builtBounciness_ || !samePlacement(toBody, builtToBody_);
 }
 
 void Collider::sync() {
@@ -276,10 +278,10 @@ void Collider::wakeNeighbours() {
 }
 
 void Collider::reflect(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger)
-        .field("offset", &Collider::offset)
-        .fieldWith<NonNegativeFloat>("friction", &Collider::friction)
-        .fieldWith<NonNegativeFloat>("bounciness", &Collider::bounciness);
+    t.field("isTrigger", &Collider::isTrigger_)
+        .field("offset", &Collider::offset_)
+        .fieldWith<NonNegativeFloat>("friction", &Collider::friction_)
+        .fieldWith<NonNegativeFloat>("bounciness", &Collider::bounciness_);
 }
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 //
 // A collider belongs to the nearest Rigidbody2D on its object or above it; with none, it is
 // static where its object is. It follows its object's position, rotation and lossy scale, and
-// its offset and other fields, from the next step or query after they change. Switched off (or
+// its offset and other settings, from the next step or query after they change (the setters note
+// the change, so a query need not look at every collider to find it). Switched off (or
 // off with its object) it has no contacts, is not found by queries, and reports an exit to every
 // trigger it was inside.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,10 +27,18 @@ class Rigidbody2D;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;   ///< Reports overlaps and does not push.
-    Vec2 offset;              ///< Centre of the shape in the object's local space.
-    float friction = 0.4f;    ///< 0 or more; contacts use the geometric mean of both colliders'.
-    float bounciness = 0.0f;  ///< 0 (no bounce) to 1 (keeps all speed); contacts use the larger.
+    /// Reports overlaps and does not push.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger) { change(isTrigger_, trigger); }
+    /// Centre of the shape in the object's local space.
+    Vec2 offset() const { return offset_; }
+    void setOffset(Vec2 offset) { change(offset_, offset); }
+    /// 0 or more; contacts use the geometric mean of both colliders'.
+    float friction() const { return friction_; }
+    void setFriction(float friction) { change(friction_, friction); }
+    /// 0 (no bounce) to 1 (keeps all speed); contacts use the larger.
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float bounciness) { change(bounciness_, bounciness); }
 
     /// The world-space box around the shape as its transform places it now (also while off).
     Rect bounds() const;
@@ -52,6 +62,12 @@ public:
     };
 
 protected:
+    /// Sets a setting and notes the change, so that the next query rebuilds the shape.
+    template <class V>
+    void change(V& setting, V value) {
+        setting = std::move(value);
+        noteChanged();
+    }
     /// Emits the shape, mapping points of the object's local space by `toTarget`.
     virtual void emitShapes(const Affine2& toTarget, ShapeSink& sink) const = 0;
     /// Whether the subclass's own geometry fields differ from those of the last build.
@@ -68,6 +84,7 @@ private:
 
     class FixtureSink;
 
+    void noteChanged();
     Rigidbody2D* findRigidbody() const;
     /// Maps the object's local space into the space of the body that will carry the shapes.
     Affine2 toBodySpace() const;
@@ -89,6 +106,11 @@ private:
     std::uint64_t id_ = 0;       ///< Order of first switching on, for pairs and ties.
     int layer_ = 0;              ///< The layer the fixtures were filtered with.
     bool live_ = false;          ///< Between onEnable and onDisable.
+
+    bool isTrigger_ = false;
+    Vec2 offset_;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
 
     // What the fixtures were built from.
     Affine2 builtToBody_;

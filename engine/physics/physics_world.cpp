@@ -107,8 +107,37 @@ LayerMask PhysicsWorld::layerMask(std::initializer_list<std::string_view> names)
 // ---- stepping -----------------------------------------------------------------------------
 
 void PhysicsWorld::syncTransforms() {
+    engine_.world().forgetChanges();
     for (Rigidbody2D* rb : bodies_.items()) rb->pushPose();
     for (Collider* c : colliders_.items()) c->sync();
+}
+
+void PhysicsWorld::syncChanged() {
+    const std::vector<Transform*> roots = engine_.world().takeChangedRoots();
+    if (roots.empty()) return;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<const Transform*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& c : t->gameObject().components()) {
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get())) {
+                if (bodies_.contains(rb)) bodies.push_back(rb);
+            } else if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+                if (colliders_.contains(collider)) colliders.push_back(collider);
+            }
+        }
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+    // A full sync goes through the bodies, then the colliders, each in the order they switched
+    // on; Box2D's state after a sync (its broad-phase tree among it) depends on that order.
+    std::sort(bodies.begin(), bodies.end(),
+              [&](const Rigidbody2D* a, const Rigidbody2D* b) { return bodies_.indexOf(a) < bodies_.indexOf(b); });
+    std::sort(colliders.begin(), colliders.end(),
+              [&](const Collider* a, const Collider* b) { return colliders_.indexOf(a) < colliders_.indexOf(b); });
+    for (Rigidbody2D* rb : bodies) rb->pushPose();
+    for (Collider* c : colliders) c->sync();
 }
 
 void PhysicsWorld::step(float dt) {
@@ -230,7 +259,7 @@ std::optional<PhysicsHit> PhysicsWorld::rayCast(Vec2 origin, Vec2 direction, flo
                                                 QueryTriggers triggers) {
     const float length = direction.length();
     if (!(length > 1e-6f) || !(distance > 0.0f) || !finite(origin) || !finite(direction)) return std::nullopt;
-    syncTransforms();
+    syncChanged();
     const Vec2 u = direction / length;
     const float reach = std::min(distance, kMaxQueryDistance);
 
@@ -270,7 +299,7 @@ std::optional<PhysicsHit> PhysicsWorld::boxCast(Vec2 origin, Vec2 size, float an
         log::once("box-cast-size", log::Level::Warning, "a box cast needs a finite size above zero; nothing is hit");
         return std::nullopt;
     }
-    syncTransforms();
+    syncChanged();
     const float length = direction.length();
     const bool moving = length > 1e-6f && distance > 0.0f;
     const Vec2 u = moving ? direction / length : Vec2{};

@@ -66,9 +66,14 @@ public:
     /// Pushes moved transforms, then advances the simulation by `dt` seconds, writes moved bodies
     /// back into their transforms and delivers the trigger reports.
     void step(float dt);
-    /// Brings bodies and fixtures up to date with transforms and fields changed by code since
-    /// the last step. Every query does this first.
+    /// Brings every body and fixture up to date with transforms and fields changed by code since
+    /// the last step, looking at all of them (as each step does).
     void syncTransforms();
+    /// The same for what was noted as changed since the last sync (World::noteChanged: moved
+    /// transforms with their subtrees, reparented objects, changed layers and collider
+    /// settings): the bodies and colliders there, in the order a full sync takes them, so the
+    /// result is the same. Every query does this first; with nothing moved it costs nothing.
+    void syncChanged();
     /// Steps taken since the world was made.
     std::uint64_t stepCount() const { return stepCount_; }
 

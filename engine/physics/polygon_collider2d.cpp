@@ -20,15 +20,16 @@ struct OutlineCodec {
 }  // namespace
 
 void PolygonCollider2D::emitShapes(const Affine2& toTarget, ShapeSink& sink) const {
-    if (points.size() < 3) return;
+    if (points_.size() < 3) return;
+    const Vec2 o = offset();
     std::vector<Vec2> mapped;
-    mapped.reserve(points.size());
-    for (const Vec2& p : points) mapped.push_back(toTarget.apply(offset + p));
+    mapped.reserve(points_.size());
+    for (const Vec2& p : points_) mapped.push_back(toTarget.apply(o + p));
     sink.polygon(mapped);
 }
 
 void PolygonCollider2D::reflect(TypeBuilder<PolygonCollider2D>& t) {
-    t.base<Collider>().fieldWith<OutlineCodec>("points", &PolygonCollider2D::points);
+    t.base<Collider>().fieldWith<OutlineCodec>("points", &PolygonCollider2D::points_);
 }
 
 }  // namespace engine

@@ -10,16 +10,19 @@ namespace engine {
 
 class PolygonCollider2D : public Collider {
 public:
-    std::vector<Vec2> points;  ///< At least 3.
+    /// At least 3.
+    const std::vector<Vec2>& points() const { return points_; }
+    void setPoints(std::vector<Vec2> points) { change(points_, std::move(points)); }
 
     static void reflect(TypeBuilder<PolygonCollider2D>& t);
 
 protected:
     void emitShapes(const Affine2& toTarget, ShapeSink& sink) const override;
-    bool geometryChanged() const override { return points != builtPoints_; }
-    void rememberGeometry() override { builtPoints_ = points; }
+    bool geometryChanged() const override { return points_ != builtPoints_; }
+    void rememberGeometry() override { builtPoints_ = points_; }
 
 private:
+    std::vector<Vec2> points_;
     std::vector<Vec2> builtPoints_;
 };
 

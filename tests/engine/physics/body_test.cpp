@@ -229,7 +229,7 @@ TEST_P(ChildCollider, RidesOnTheParentsBodyWithItsOffset) {
     auto addBody = [&] { parent.addComponent<Rigidbody2D>().setConstraints(RigidbodyConstraints::FreezeRotation); };
     if (c.bodyFirst) addBody();
     auto& box = PhysicsScene::addBox(child, {1, 1});
-    box.offset = {0, 0.5f};
+    box.setOffset({0, 0.5f});
     if (!c.bodyFirst) {
         parent.setActive(true);
         addBody();
@@ -276,7 +276,7 @@ TEST(Colliders, ConcavePolygonKeepsItsNotch) {
     GameObject& cup = scene.object("Cup", {0, 0});
     auto& poly = cup.addComponent<PolygonCollider2D>();
     // A U: walls from x = -3 to -2 and 2 to 3 up to y = 3, the floor of the notch at y = 1.
-    poly.points = {{-3, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {-2, 1}, {-2, 3}, {-3, 3}};
+    poly.setPoints({{-3, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {-2, 1}, {-2, 3}, {-3, 3}});
     cup.setActive(true);
     const Rect b = poly.bounds();
     EXPECT_EQ(b, (Rect{-3, 0, 6, 3}));
@@ -295,8 +295,8 @@ TEST(Colliders, CircleScalesWithTheLargerAxis) {
     GameObject& ball = scene.object("Ball", {1, 1});
     ball.transform().setLocalScale({3, 2, 1});
     auto& circle = ball.addComponent<CircleCollider2D>();
-    circle.radius = 0.5f;
-    circle.offset = {1, 0};
+    circle.setRadius(0.5f);
+    circle.setOffset({1, 0});
     ball.setActive(true);
     EXPECT_EQ(circle.bounds(), (Rect{2.5f, -0.5f, 3, 3}));
     auto hit = scene.physics().rayCast({4, 10}, {0, -1}, 20);

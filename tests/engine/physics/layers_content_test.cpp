@@ -186,18 +186,18 @@ TEST(PhysicsContent, FieldsComeFromTheSceneFile) {
     EXPECT_EQ(rb->linearDamping(), 0.5f);
     EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezeRotation);
     auto* box = crate->getComponent<BoxCollider2D>();
-    EXPECT_EQ(box->size, Vec2(1, 2));
-    EXPECT_EQ(box->offset, Vec2(0, 1));
+    EXPECT_EQ(box->size(), Vec2(1, 2));
+    EXPECT_EQ(box->offset(), Vec2(0, 1));
     auto* reach = scene.world().find("Crate/Reach")->getComponent<CircleCollider2D>();
-    EXPECT_TRUE(reach->isTrigger);
-    EXPECT_EQ(reach->radius, 0.25f);
+    EXPECT_TRUE(reach->isTrigger());
+    EXPECT_EQ(reach->radius(), 0.25f);
     EXPECT_EQ(reach->attachedRigidbody(), rb);
-    EXPECT_EQ(scene.world().find("Floor")->getComponent<BoxCollider2D>()->friction, 0.8f);
+    EXPECT_EQ(scene.world().find("Floor")->getComponent<BoxCollider2D>()->friction(), 0.8f);
     GameObject* slider = scene.world().find("Slider");
     EXPECT_EQ(slider->getComponent<Rigidbody2D>()->bodyType(), BodyType::Kinematic);
     EXPECT_FALSE(slider->getComponent<Rigidbody2D>()->simulated());
     EXPECT_FALSE(slider->getComponent<PolygonCollider2D>()->enabled());
-    EXPECT_EQ(slider->getComponent<PolygonCollider2D>()->points.size(), 3u);
+    EXPECT_EQ(slider->getComponent<PolygonCollider2D>()->points().size(), 3u);
     EXPECT_EQ(scene.world().find("Eyes")->getComponent<MaskHolder>()->mask.bits, (1u << 1) | (1u << 3));
 
     // State dumps name the choices as content writes them.

@@ -76,8 +76,8 @@ public:
 
     static engine::BoxCollider2D& addBox(engine::GameObject& go, engine::Vec2 size, bool trigger = false) {
         auto& box = go.addComponent<engine::BoxCollider2D>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.setSize(size);
+        box.setTrigger(trigger);
         return box;
     }
 

@@ -122,7 +122,7 @@ TEST(Queries, SeeWhatCodeChangedSinceTheLastStep) {
     ASSERT_TRUE(down());
     EXPECT_NEAR(down()->distance, 8.0f, 1e-4f);
 
-    box->size = {40, 3};
+    box->setSize({40, 3});
     EXPECT_NEAR(down()->distance, 7.0f, 1e-4f);
 
     box->setEnabled(false);

@@ -129,7 +129,7 @@ TEST(Triggers, RebuildingACollidersFixturesInsideReportsNothing) {
     scene.step(2);
     ASSERT_EQ(zoneLog.events, Events{"enter Crate"});
 
-    crate.getComponent<BoxCollider2D>()->size = {1.5f, 1.5f};  // new fixtures at the next step
+    crate.getComponent<BoxCollider2D>()->setSize({1.5f, 1.5f});  // new fixtures at the next step
     scene.step(2);
     auto* rb = crate.getComponent<Rigidbody2D>();
     rb->setEnabled(false);  // the collider goes static for a moment, then back onto the new body

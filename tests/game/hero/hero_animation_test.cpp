@@ -46,7 +46,7 @@ TEST_P(HeroStrikes, AppearInFrontOnTheFacedSideForAsLongAsTheirArcPlays) {
     EXPECT_EQ(strike->layer(), layer("PlayerStrike"));
     const auto* area = strike->getComponent<engine::BoxCollider2D>();
     ASSERT_NE(area, nullptr);
-    EXPECT_TRUE(area->isTrigger);
+    EXPECT_TRUE(area->isTrigger());
     // The trigger must reach well past the player on the side he faces, whichever way that is.
     const engine::Rect b = area->bounds();
     const float reach = c.dir > 0.0f ? b.x + b.width - feet().x : feet().x - b.x;

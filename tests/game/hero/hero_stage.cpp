@@ -30,7 +30,7 @@ void HeroStage::build(const std::vector<std::pair<float, float>>& ground, float 
         engine::GameObject& g = s.world().createObject("Ground");
         g.setLayer(layer("Ground"));
         g.transform().setPosition({(from + to) * 0.5f, -0.5f, 0.0f});
-        g.addComponent<engine::BoxCollider2D>().size = {to - from, 1.0f};
+        g.addComponent<engine::BoxCollider2D>().setSize({to - from, 1.0f});
     }
     camera = &s.world().createObject("Camera");
     camera->setTag("MainCamera");
