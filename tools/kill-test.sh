@@ -68,10 +68,13 @@ killAfter() {
 }
 
 killSettings() {
-    local store=$dir/settings before=0 i found last recovered=0 atLast=0 inFlight=0 unstarted=0
+    local store=$dir/settings before=0 i found last recovered=0 atLast=0 inFlight=0 unstarted=0 t0 startUs
+    # Kills from the writer's start to some 40 ms of saving; a start is timed by an open of the store.
+    t0=$(nowUs)
+    "$writer" check "$store" >/dev/null
+    startUs=$(( $(nowUs) - t0 ))
     for (( i = 1; i <= kills; i++ )); do
-        # The writer starts in a few milliseconds and then saves every millisecond or so.
-        killAfter "$(randomUs 0 60000)" must-run "$writer" write "$store"
+        killAfter "$(randomUs 0 $(( 2 * startUs + 40000 )))" must-run "$writer" write "$store"
         last=$(grep -E '^committed [0-9]+ ok$' "$dir/out" | tail -n 1 | cut -d' ' -f2 || true)
         [ -n "$last" ] || { last=$before; unstarted=$(( unstarted + 1 )); }
         found=$("$writer" check "$store" 2>"$dir/check-err") || fail "$i" "$(cat "$dir/check-err")"
@@ -84,7 +87,7 @@ killSettings() {
         before=$found
     done
     echo "kill-test settings: $kills kills, $before saves in all: the last saved value found $atLast times," \
-         "the one being saved $inFlight times (of which $recovered from an interrupted save's files);" \
+         "the one being saved $inFlight times; $recovered opens took an interrupted save's files;" \
          "$unstarted kills before a first save returned; 0 lost or mixed"
 }
 
