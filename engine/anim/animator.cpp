@@ -46,6 +46,7 @@ struct ControllerPath {
                 ctx.error("no animator controller at '" + path + "': " + why);
                 return {};
             }
+            ctx.needs(kControllerNeed, path);
         }
         return [path](std::string& out, const InstanceContext&, int) { out = path; };
     }
@@ -436,7 +437,7 @@ Animator::ClipBinding& Animator::bindingFor(const AnimationClip& clip) {
                                   "', which has no SpriteRenderer or HudImage");
             }
             for (const std::string& name : track.sprites) {
-                SpritePtr s = name.empty() ? nullptr : sprites.find(name);
+                SpritePtr s = name.empty() ? nullptr : sprites.resolve(name);
                 if (!s && !name.empty())
                     log::once("sprite:" + name, log::Level::Error,
                               "no sprite named '" + name + "' (in the clip '" + clip.path + "')");

@@ -29,6 +29,10 @@
 
 namespace engine {
 
+/// The kind of need (engine/content/resource_needs.h) an Animator's controller field reports:
+/// the controller's path ("Player/Player"), whose clips name the sprites it shows.
+inline constexpr std::string_view kControllerNeed = "controller";
+
 class HudImage;
 class SpriteRenderer;
 

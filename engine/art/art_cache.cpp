@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 #include "engine/art/art_definition.h"
@@ -13,6 +14,7 @@
 #include "engine/core/file_write.h"
 #include "engine/core/hash.h"
 #include "engine/core/log.h"
+#include "engine/render/pixel_runs.h"
 
 namespace engine::art {
 
@@ -23,7 +25,6 @@ namespace {
 constexpr std::array<char, 8> kMagic = {'D', 'G', 'A', 'R', 'T', '2', '\0', '\0'};
 constexpr std::uint32_t kMaxPageSide = 4096;
 constexpr std::uint32_t kMaxCount = 1u << 16;  // pages, sprites or animations: far more than any atlas
-constexpr std::uint32_t kRun = 0x80000000u;     // a token with this bit is a run of one pixel value
 
 class Writer {
 public:
@@ -35,6 +36,10 @@ public:
     void text(const std::string& s) {
         put(static_cast<std::uint32_t>(s.size()));
         bytes_.insert(bytes_.end(), s.begin(), s.end());
+    }
+    void words(const std::vector<std::uint32_t>& w) {
+        const auto* p = reinterpret_cast<const char*>(w.data());
+        bytes_.insert(bytes_.end(), p, p + w.size() * sizeof(std::uint32_t));
     }
     std::string& bytes() { return bytes_; }
 
@@ -52,19 +57,22 @@ public:
         pos_ += sizeof(T);
         return true;
     }
-    /// `count` values straight into `out`.
-    template <class T>
-    bool array(T* out, std::size_t count) {
-        if ((end_ - pos_) / sizeof(T) < count) return false;
-        std::memcpy(out, bytes_.data() + pos_, count * sizeof(T));
-        pos_ += count * sizeof(T);
-        return true;
-    }
     bool text(std::string& s, std::uint32_t most) {
         std::uint32_t n = 0;
         if (!get(n) || n > most || end_ - pos_ < n) return false;
         s.assign(bytes_.data() + pos_, n);
         pos_ += n;
+        return true;
+    }
+    /// The pixels of a page coded as pixel_runs.h has them, into `out`; their words are kept in
+    /// `runs` too, so that the page need not be coded again when it is packed.
+    bool runs(std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& runs) {
+        const auto rest = std::as_bytes(std::span(bytes_.data() + pos_, end_ - pos_));
+        const std::size_t used = decodeRuns(rest, out);
+        if (used == 0 || used % sizeof(std::uint32_t) != 0) return false;
+        runs.resize(used / sizeof(std::uint32_t));
+        std::memcpy(runs.data(), bytes_.data() + pos_, used);
+        pos_ += used;
         return true;
     }
     bool done() const { return pos_ == end_; }
@@ -74,47 +82,6 @@ private:
     std::size_t end_;
     std::size_t pos_ = 0;
 };
-
-// Tokens: a run (kRun | count, then the pixel) or literals (count, then that many pixels).
-void encodePixels(const std::vector<std::uint32_t>& px, Writer& w) {
-    std::size_t i = 0;
-    const std::size_t n = px.size();
-    while (i < n) {
-        std::size_t run = 1;
-        while (i + run < n && px[i + run] == px[i] && run < 0x7FFFFFFF) ++run;
-        if (run >= 3) {
-            w.put(static_cast<std::uint32_t>(kRun | run));
-            w.put(px[i]);
-            i += run;
-            continue;
-        }
-        // Literals up to the next run of three.
-        std::size_t j = i;
-        while (j < n && !(j + 2 < n && px[j] == px[j + 1] && px[j] == px[j + 2])) ++j;
-        w.put(static_cast<std::uint32_t>(j - i));
-        for (std::size_t k = i; k < j; ++k) w.put(px[k]);
-        i = j;
-    }
-}
-
-bool decodePixels(Reader& r, std::vector<std::uint32_t>& px) {
-    std::size_t i = 0;
-    while (i < px.size()) {
-        std::uint32_t token = 0;
-        if (!r.get(token)) return false;
-        const std::size_t count = token & ~kRun;
-        if (count == 0 || count > px.size() - i) return false;
-        if (token & kRun) {
-            std::uint32_t v = 0;
-            if (!r.get(v)) return false;
-            std::fill(px.begin() + static_cast<std::ptrdiff_t>(i), px.begin() + static_cast<std::ptrdiff_t>(i + count), v);
-        } else if (!r.array(px.data() + i, count)) {
-            return false;
-        }
-        i += count;
-    }
-    return true;
-}
 
 bool finite(float v) { return std::isfinite(v); }
 
@@ -201,8 +168,11 @@ std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& a
         const auto [w, h] = sizes[p];
         auto texture = std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h),
                                                  "art:" + atlasName + "#" + std::to_string(p));
-        if (!decodePixels(r, texture->mutablePixels())) return std::nullopt;
+        std::vector<std::uint32_t> runs;
+        if (!r.runs(texture->mutablePixels(), runs)) return std::nullopt;
         texture->apply();
+        texture->adoptRuns(std::move(runs));
+        texture->setPackAfterUpload(true);  // nothing writes to an art page once it is built
         atlas.pages.push_back(std::move(texture));
     }
     if (!r.done()) return std::nullopt;
@@ -253,7 +223,11 @@ bool ArtCache::store(std::uint64_t key, const BuiltAtlas& atlas) const {
         w.put(a.length);
         w.put(static_cast<std::uint8_t>(a.loop ? 1 : 0));
     }
-    for (const auto& page : atlas.pages) encodePixels(page->pixels(), w);
+    for (const auto& page : atlas.pages) {
+        std::vector<std::uint32_t> runs;
+        encodeRuns(page->pixels(), runs);
+        w.words(runs);
+    }
     w.put(fnv1a64(w.bytes().data(), w.bytes().size()));
 
     std::error_code ec;

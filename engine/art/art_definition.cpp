@@ -138,8 +138,13 @@ public:
             codec::expected(ctx_, "an object with \"rigs\", \"animations\" and \"sprites\"", root);
             return atlas;
         }
-        ctx_.refuseUnknownKeys(root, {"palette", "fps", "canvas", "trim", "rigs", "animations", "sprites"}, "an atlas");
+        ctx_.refuseUnknownKeys(root, {"palette", "fps", "canvas", "trim", "shared", "rigs", "animations", "sprites"},
+                               "an atlas");
         if (auto it = root.find("palette"); it != root.end()) readPalette(*it);
+        if (auto it = root.find("shared"); it != root.end()) {
+            Scope at(ctx_, "shared");
+            codec::decode(*it, atlas.shared, ctx_);
+        }
         readTrim(root, trim_);
         atlas.trim = trim_;
         if (auto it = root.find("fps"); it != root.end()) {

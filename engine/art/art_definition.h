@@ -90,6 +90,10 @@
 // nothing visible keeps one transparent pixel at its pivot). An animation or a sprite may say
 // "trim": false (or true) for itself. Leave it off for atlases whose sprites are stretched to a
 // rectangle (HUD images, the screen cover): the stretch would take the crop for the whole picture.
+//
+// Sharing: a run holds only the atlases its scene names (scene_art.h). "shared": true at the top of
+// the file keeps an atlas loaded in every scene instead: the player's, the HUD's, the effects'
+// that code spawns, the screens'.
 
 #include <cstdint>
 #include <filesystem>
@@ -248,6 +252,7 @@ struct AtlasDefinition {
     std::string name;  ///< "player": the first part of its sprites' names.
     std::string file;  ///< For messages.
     bool trim = false;  ///< The file's "trim": what its entries do unless they say otherwise.
+    bool shared = false;  ///< The file's "shared": loaded for every scene (scene_art.h).
     std::vector<Rig> rigs;
     std::vector<Animation> animations;
     std::vector<StaticSprite> sprites;

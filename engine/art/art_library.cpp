@@ -84,7 +84,10 @@ BuiltAtlas buildAtlas(const AtlasDefinition& atlas, ContentErrors& errors) {
         s.canvasPivot = jobs[j].canvas.pivot;
         out.sprites.push_back(std::move(s));
     }
-    for (auto& page : out.pages) page->apply();
+    for (auto& page : out.pages) {
+        page->apply();
+        page->setPackAfterUpload(true);  // nothing writes to an art page once it is built
+    }
     return out;
 }
 
@@ -107,60 +110,100 @@ ProcessBuilds& processBuilds() {
 ArtLibrary::ArtLibrary(fs::path contentDir, fs::path cacheDir)
     : contentDir_(std::move(contentDir)), cache_(std::move(cacheDir)) {}
 
+namespace {
+
+std::optional<std::string> readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+const std::vector<AtlasFile>& ArtLibrary::files() const {
+    if (!filesFound_) {
+        files_ = findAtlasFiles(contentDir_);
+        filesFound_ = true;
+    }
+    return files_;
+}
+
+std::optional<BuiltAtlas> ArtLibrary::loadAtlas(std::string_view name, ContentErrors& errors) {
+    const auto& all = files();
+    const auto file = std::find_if(all.begin(), all.end(), [&](const AtlasFile& f) { return f.atlas == name; });
+    if (file == all.end()) {
+        errors.push_back({(contentDir_ / kArtFolder).string(), "", "no atlas named '" + std::string(name) + "'"});
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = readText(file->path);
+    if (!text) {
+        errors.push_back({file->path.string(), "", "cannot open the file"});
+        return std::nullopt;
+    }
+    const std::uint64_t key = ArtCache::key(file->atlas, *text);
+    if (keepInProcess_) {
+        ProcessBuilds& kept = processBuilds();
+        std::lock_guard lock(kept.mutex);
+        if (auto it = kept.byAtlas.find(file->atlas); it != kept.byAtlas.end() && it->second.first == key) {
+            ++stats_.fromProcess;
+            return it->second.second;
+        }
+    }
+    BuiltAtlas atlas;
+    bool clean = true;
+    if (auto cached = cache_.load(key, file->atlas)) {
+        atlas = std::move(*cached);
+        ++stats_.fromCache;
+    } else {
+        ContentErrors own;
+        const AtlasDefinition definition = parseAtlas(*text, file->atlas, file->path.string(), own);
+        atlas = buildAtlas(definition, own);
+        ++stats_.built;
+        clean = own.empty();
+        if (clean) cache_.store(key, atlas);
+        errors.insert(errors.end(), own.begin(), own.end());
+    }
+    // Like the disk cache, the process keeps only builds without mistakes, which are then
+    // reported by every load.
+    if (keepInProcess_ && clean) {
+        ProcessBuilds& kept = processBuilds();
+        std::lock_guard lock(kept.mutex);
+        kept.byAtlas[file->atlas] = {key, atlas};
+    }
+    return atlas;
+}
+
 bool ArtLibrary::load(ContentErrors& errors) {
     atlases_.clear();
     stats_ = {};
     const std::size_t before = errors.size();
-    std::vector<std::uint64_t> keys;
-    for (const AtlasFile& file : findAtlasFiles(contentDir_)) {
-        std::ifstream in(file.path, std::ios::binary);
-        if (!in) {
-            errors.push_back({file.path.string(), "", "cannot open the file"});
-            continue;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::uint64_t key = ArtCache::key(file.atlas, text);
-        keys.push_back(key);
-        if (keepInProcess_) {
-            ProcessBuilds& kept = processBuilds();
-            std::lock_guard lock(kept.mutex);
-            if (auto it = kept.byAtlas.find(file.atlas); it != kept.byAtlas.end() && it->second.first == key) {
-                atlases_.push_back(it->second.second);
-                ++stats_.fromProcess;
-                continue;
-            }
-        }
-        bool clean = true;
-        if (auto cached = cache_.load(key, file.atlas)) {
-            atlases_.push_back(std::move(*cached));
-            ++stats_.fromCache;
-        } else {
-            ContentErrors own;
-            const AtlasDefinition definition = parseAtlas(text, file.atlas, file.path.string(), own);
-            BuiltAtlas built = buildAtlas(definition, own);
-            ++stats_.built;
-            clean = own.empty();
-            if (clean) cache_.store(key, built);
-            errors.insert(errors.end(), own.begin(), own.end());
-            atlases_.push_back(std::move(built));
-        }
-        // Like the disk cache, the process keeps only builds without mistakes, which are then
-        // reported by every load.
-        if (keepInProcess_ && clean) {
-            ProcessBuilds& kept = processBuilds();
-            std::lock_guard lock(kept.mutex);
-            kept.byAtlas[file.atlas] = {key, atlases_.back()};
-        }
-    }
-    cache_.prune(keys);
+    for (const AtlasFile& file : files())
+        if (auto atlas = loadAtlas(file.atlas, errors)) atlases_.push_back(std::move(*atlas));
+    pruneCache();
     return errors.size() == before;
+}
+
+void ArtLibrary::pruneCache() const {
+    if (!cache_.enabled()) return;
+    std::vector<std::uint64_t> keys;
+    for (const AtlasFile& file : files())
+        if (const auto text = readText(file.path)) keys.push_back(ArtCache::key(file.atlas, *text));
+    cache_.prune(keys);
+}
+
+std::vector<SpritePtr> spritesOf(const BuiltAtlas& atlas) {
+    std::vector<SpritePtr> out;
+    out.reserve(atlas.sprites.size());
+    for (const AtlasSprite& s : atlas.sprites)
+        out.push_back(makeSprite(atlas.pages[static_cast<std::size_t>(s.page)], s.rect, s.pivot, s.pixelsPerUnit, s.name));
+    return out;
 }
 
 int ArtLibrary::addTo(SpriteLibrary& library) const {
     int added = 0;
     for (const BuiltAtlas& atlas : atlases_)
-        for (const AtlasSprite& s : atlas.sprites) {
-            library.add(makeSprite(atlas.pages[static_cast<std::size_t>(s.page)], s.rect, s.pivot, s.pixelsPerUnit, s.name));
+        for (SpritePtr& s : spritesOf(atlas)) {
+            library.add(std::move(s));
             ++added;
         }
     return added;

@@ -16,9 +16,16 @@ namespace fs = std::filesystem;
 
 bool ArtNames::accepts(std::string_view name) const {
     if (sprites.contains(name)) return true;
+    const std::string_view atlas = atlasOf(name);
+    return !atlas.empty() && brokenAtlases.contains(atlas);
+}
+
+std::string_view ArtNames::atlasOf(std::string_view name) const {
     // The atlas is everything before the last '/': "enemies/witch/run_0" is in "enemies/witch".
     const std::size_t slash = name.rfind('/');
-    return slash != std::string_view::npos && brokenAtlases.contains(name.substr(0, slash));
+    if (slash == std::string_view::npos) return {};
+    const auto it = atlases.find(name.substr(0, slash));
+    return it == atlases.end() ? std::string_view() : std::string_view(*it);
 }
 
 ArtNames readArtNames(const fs::path& contentDir, ContentErrors& errors) {
@@ -33,7 +40,9 @@ ArtNames readArtNames(const fs::path& contentDir, ContentErrors& errors) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const AtlasDefinition atlas = parseAtlas(text, file.atlas, file.path.string(), own);
             for (std::string& n : spriteNames(atlas)) names.sprites.insert(std::move(n));
+            if (atlas.shared) names.shared.insert(file.atlas);
         }
+        names.atlases.insert(file.atlas);
         if (!own.empty()) names.brokenAtlases.insert(file.atlas);
         errors.insert(errors.end(), own.begin(), own.end());
     }
@@ -45,8 +54,10 @@ ArtNames readArtNames(const fs::path& contentDir, ContentErrors& errors) {
 std::shared_ptr<const ArtNames> artNamesFor(const fs::path& contentDir) {
     static PerFolder<ArtNames> cache;
     return cache.get(contentDir / kArtFolder, [&](const fs::path&) {
-        ContentErrors ignored;  // the checker reports them through checkArt
-        return readArtNames(contentDir, ignored);
+        ContentErrors mistakes;
+        ArtNames names = readArtNames(contentDir, mistakes);
+        names.mistakes = std::move(mistakes);
+        return names;
     });
 }
 

@@ -19,9 +19,17 @@ struct ArtNames {
     /// Atlases whose definitions have mistakes: what they would produce is unsure, so names in
     /// them are accepted (their mistakes are reported on their own).
     std::set<std::string, std::less<>> brokenAtlases;
+    /// Every atlas, and those whose definitions say "shared": loaded for every scene.
+    std::set<std::string, std::less<>> atlases;
+    std::set<std::string, std::less<>> shared;
+    /// The definitions' mistakes, as readArtNames reports them.
+    ContentErrors mistakes;
 
     /// Whether a sprite of this name will exist once the art is loaded.
     bool accepts(std::string_view name) const;
+    /// The atlas that makes the sprite `name` ("enemies/witch" for "enemies/witch/run_0"), or
+    /// empty when no atlas does.
+    std::string_view atlasOf(std::string_view name) const;
 };
 
 /// Reads every definition below `contentDir`/art; mistakes are appended to `errors`, with files

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/resource_needs.h"
 #include "engine/core/math.h"
 #include "engine/reflect/type_info.h"
 
@@ -38,6 +39,9 @@ struct NodePlan {
 struct Blueprint {
     std::string source;            ///< The file it was compiled from.
     std::vector<NodePlan> nodes;   ///< Parents come before their children.
+    /// What its values name outside the file, with what the templates it instances name (the
+    /// templates its template fields name are listed, not followed: ContentLibrary::needsOf).
+    ResourceNeeds needs;
     std::vector<int> roots() const;
 };
 

@@ -118,6 +118,8 @@ bool BlueprintCompiler::templateExists(std::string_view resourcePath) {
     return false;
 }
 
+void BlueprintCompiler::needs(std::string_view kind, std::string_view name) { bp_.needs.add(kind, name); }
+
 // ---- pass 1: the tree ---------------------------------------------------------------------
 
 int BlueprintCompiler::addNode(int parent, std::string name) {
@@ -141,6 +143,7 @@ int BlueprintCompiler::copyTemplate(const Blueprint& tpl, int parent) {
         bp_.nodes.push_back(std::move(n));
     }
     if (parent >= 0) bp_.nodes[static_cast<std::size_t>(parent)].children.push_back(base);
+    bp_.needs.merge(tpl.needs);
     return base;
 }
 

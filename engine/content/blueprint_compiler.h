@@ -47,6 +47,7 @@ public:
     const TypeInfo* componentOn(int node, std::string_view typeName) override;
     bool hasComponent(int node, std::type_index type, std::string_view displayName) override;
     bool templateExists(std::string_view resourcePath) override;
+    void needs(std::string_view kind, std::string_view name) override;
     const TypeRegistry& registry() const override;
     const ProjectSettings& project() const override;
     std::filesystem::path contentRoot() const override;

@@ -35,6 +35,10 @@ public:
     virtual bool hasComponent(int node, std::type_index type, std::string_view displayName) = 0;
     /// Whether a template exists at `resourcePath` (reports an error when not).
     virtual bool templateExists(std::string_view resourcePath) = 0;
+    /// Notes that the file's value names `name` of `kind` outside the file (a sprite, a template,
+    /// a controller: resource_needs.h), so that a scene's load can bring it first. Contexts that
+    /// build nothing to load ignore it.
+    virtual void needs(std::string_view /*kind*/, std::string_view /*name*/) {}
 
     virtual const TypeRegistry& registry() const = 0;
     /// The project file: tags, layers and sorting layers to check names against.

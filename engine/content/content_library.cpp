@@ -78,6 +78,24 @@ std::shared_ptr<const Blueprint> ContentLibrary::getTemplate(std::string_view re
     return result;
 }
 
+ResourceNeeds ContentLibrary::needsOf(const Blueprint& blueprint) {
+    ResourceNeeds all = blueprint.needs;
+    std::set<std::string, std::less<>> seen;
+    std::vector<std::string> toVisit(all.of(kTemplateNeed).begin(), all.of(kTemplateNeed).end());
+    while (!toVisit.empty()) {
+        const std::string path = std::move(toVisit.back());
+        toVisit.pop_back();
+        if (!seen.insert(path).second) continue;
+        ContentErrors ignored;
+        const auto tpl = getTemplate(path, ignored);
+        if (!tpl) continue;
+        all.merge(tpl->needs);
+        for (const std::string& next : tpl->needs.of(kTemplateNeed))
+            if (!seen.contains(next)) toVisit.push_back(next);
+    }
+    return all;
+}
+
 namespace {
 std::vector<std::string> jsonFilesUnder(const fs::path& dir, bool recursive) {
     std::vector<std::string> out;

@@ -36,6 +36,10 @@ public:
     std::shared_ptr<const Blueprint> scene(std::string_view name, ContentErrors& errors);
     /// The compiled template at a resource path, or nullptr with the reasons. Kept after the first call.
     std::shared_ptr<const Blueprint> getTemplate(std::string_view resourcePath, ContentErrors& errors);
+    /// What `blueprint` needs with what every template it names needs, followed through the
+    /// templates those name in turn (compiling them now when they were not yet). A template that
+    /// does not compile adds nothing: its errors are reported when it is instantiated.
+    ResourceNeeds needsOf(const Blueprint& blueprint);
     /// Whether a template file exists at `resourcePath`, without compiling it.
     bool templateExists(std::string_view resourcePath, std::string* why = nullptr) const;
 

@@ -105,6 +105,12 @@ bool Engine::loadSceneNow(std::string_view name, ContentErrors* errors) {
     }
     world_->clearScene();
     activeScene_ = std::string(name);
+    // After the old scene is gone, so that what only it used can be let go before the new
+    // scene's resources come in.
+    if (!sceneNeedsHooks_.empty()) {
+        const ResourceNeeds needs = content_.needsOf(*bp);
+        for (const auto& hook : sceneNeedsHooks_) hook(activeScene_, needs);
+    }
     instantiateBlueprint(*world_, *bp, {});
     for (auto& s : systems_) s->sceneLoaded(*this);
     return true;

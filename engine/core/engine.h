@@ -115,6 +115,13 @@ public:
     /// Position of the active scene in the project's scene list, or -1 when none is loaded.
     int activeSceneBuildIndex() const;
     const std::vector<std::string>& sceneList() const { return content_.project().scenes; }
+    /// Called by every scene load once the old scene is gone (objects kept across loads stay) and
+    /// before the new scene's objects are built, with the scene's name and what it needs
+    /// (ContentLibrary::needsOf its file): a layer above brings in what the scene needs of its
+    /// kind and lets go of what only the scene before needed (engine/art/scene_art.h does so with
+    /// the atlases of its sprites). Hooks run in the order they were added, for the engine's life.
+    using SceneNeedsHook = std::function<void(std::string_view scene, const ResourceNeeds& needs)>;
+    void addSceneNeedsHook(SceneNeedsHook hook) { sceneNeedsHooks_.push_back(std::move(hook)); }
 
     // Objects.
     /// Instantiates the template at `resourcePath` at a world position and rotation (degrees),
@@ -167,6 +174,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unique_ptr<World> world_;  ///< Last: its objects go first, while every service still exists.
     std::optional<std::string> pendingScene_;
+    std::vector<SceneNeedsHook> sceneNeedsHooks_;
     std::string activeScene_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;

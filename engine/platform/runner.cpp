@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/art/art_library.h"
 #include "engine/art/contact_sheet.h"
+#include "engine/art/scene_art.h"
 #include "engine/audio/clip_library.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
@@ -188,8 +188,9 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
         return 1;
     }
 
-    // The art is drawn (or read from its cache) before the first scene, which names its sprites.
-    if (ContentErrors art; !loadArt(engine, art)) {
+    // The shared art is drawn (or read from its cache) before the first scene, and each scene's
+    // own at its load, before its objects are built with their sprites.
+    if (ContentErrors art; !loadSceneArt(engine, art)) {
         for (const auto& e : art) log::error(e.toString());
         return 1;
     }

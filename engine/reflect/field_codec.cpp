@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/resource_needs.h"
 #include "engine/reflect/registry.h"
 
 namespace engine::codec {
@@ -156,6 +157,7 @@ FieldSetter<TemplateRef> FieldCodec<TemplateRef>::compile(const nlohmann::json& 
     }
     std::string path = j.get<std::string>();
     if (!ctx.templateExists(path)) return {};
+    ctx.needs(kTemplateNeed, path);
     return [path = std::move(path)](TemplateRef& out, const InstanceContext&, int) { out.path = path; };
 }
 

@@ -20,7 +20,12 @@ void GpuTextures::release(Copy& copy) {
 }
 
 SDL_Texture* GpuTextures::get(const Texture& texture, bool mask, std::uint64_t frame) {
-    Entry& e = entries_[texture.id()];
+    auto [it, added] = entries_.try_emplace(texture.id());
+    Entry& e = it->second;
+    if (added) {
+        e.owner = texture.weak_from_this();
+        e.owned = !e.owner.expired();
+    }
     e.lastUsed = frame;
     Copy& copy = mask ? e.mask : e.normal;
     if (copy.version != texture.version() && !refresh(copy, texture, mask)) return nullptr;
@@ -43,26 +48,35 @@ bool GpuTextures::refresh(Copy& copy, const Texture& texture, bool mask) {
         SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
     }
-    const std::uint32_t* pixels = texture.pixels().data();
-    if (mask) {
-        scratch_.resize(texture.pixels().size());
-        for (std::size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = (pixels[i] & 0xFF000000u) | 0x00FFFFFFu;
-        pixels = scratch_.data();
+    // A packed texture is unpacked into a buffer of the upload's own, so that it stays packed;
+    // the mask is made in one, and the buffer goes with the upload: a page's worth kept between
+    // uploads would be memory nobody uses.
+    std::vector<std::uint32_t> scratch;
+    const std::uint32_t* pixels = nullptr;
+    if (mask || texture.packed()) {
+        texture.copyPixels(scratch);
+        if (mask)
+            for (std::uint32_t& p : scratch) p = (p & 0xFF000000u) | 0x00FFFFFFu;
+        pixels = scratch.data();
+    } else {
+        pixels = texture.pixels().data();
     }
-    if (SDL_UpdateTexture(copy.texture, nullptr, pixels, texture.width() * 4) != 0) {
+    const bool uploaded = SDL_UpdateTexture(copy.texture, nullptr, pixels, texture.width() * 4) == 0;
+    if (!uploaded) {
         log::once("texture-upload:" + std::to_string(texture.id()), log::Level::Error,
                   "cannot upload the texture '" + texture.name() + "': " + SDL_GetError());
         return false;
     }
     copy.version = texture.version();
     ++uploads_;
+    if (texture.packAfterUpload()) texture.pack();
     return true;
 }
 
 void GpuTextures::sweep(std::uint64_t frame) {
-    if (frame < kIdleFrames) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed + kIdleFrames < frame) {
+        const bool gone = it->second.owned && it->second.owner.expired();
+        if (gone || it->second.lastUsed + kIdleFrames < frame) {
             release(it->second.normal);
             release(it->second.mask);
             it = entries_.erase(it);

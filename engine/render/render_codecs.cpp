@@ -18,9 +18,10 @@ FieldSetter<SpritePtr> FieldCodec<SpritePtr>::compile(const nlohmann::json& j, C
         ctx.error(std::move(*message));
         return {};
     }
+    ctx.needs(kSpriteNeed, name);
     return [name](SpritePtr& out, const InstanceContext& inst, int) {
         if (inst.objects.empty()) return;
-        out = inst.objects.front()->engine().service<SpriteLibrary>().find(name);
+        out = inst.objects.front()->engine().service<SpriteLibrary>().resolve(name);
         if (!out) log::once("sprite:" + name, log::Level::Error, "no sprite named '" + name + "'");
     };
 }

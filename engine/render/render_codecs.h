@@ -10,6 +10,9 @@
 
 namespace engine {
 
+/// The kind of need (engine/content/resource_needs.h) a sprite field reports: its sprite's name.
+inline constexpr std::string_view kSpriteNeed = "sprite";
+
 /// A sprite by its library name ("player/idle_0"), or null. Resolved when the object is built;
 /// a name the library does not hold leaves the field empty and is logged once. A name that the
 /// installed sprite name check rejects (engine/render/sprite_names.h) is an error of the file.

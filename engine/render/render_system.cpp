@@ -163,6 +163,10 @@ void RenderSystem::removeSource(DrawSource* source) {
 
 void RenderSystem::input(Engine&) { refreshScreen(); }
 
+void RenderSystem::sceneLoaded(Engine&) {
+    if (textures_) textures_->sweep(frames_);
+}
+
 void RenderSystem::afterLateUpdate(Engine& engine) {
     Camera* camera = Camera::main(engine);
     if (camera) {

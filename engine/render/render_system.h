@@ -91,6 +91,9 @@ public:
     void input(Engine& engine) override;
     void afterLateUpdate(Engine& engine) override;
     void render(Engine& engine) override;
+    /// Frees the copies of the textures the old scene took with it (its level's art pages), before
+    /// the new scene's are made in the next frame.
+    void sceneLoaded(Engine& engine) override;
 
 private:
     bool open(bool headless);

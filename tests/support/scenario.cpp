@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/art/art_library.h"
+#include "engine/art/scene_art.h"
 #include "engine/platform/engine_types.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/platform/sdl_input_system.h"
@@ -59,9 +59,10 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
         run.headless = true;
         engine::addPlatformSystems(*engine_, run);
     }
-    // The content's art, if it has any; drawn once per process and kept.
+    // The content's art, if it has any, as a run holds it: the shared atlases, then each scene's
+    // at its load. Drawn once per process and kept, so that every scenario does not draw it again.
     engine::ContentErrors art;
-    if (!engine::loadArt(*engine_, art)) ADD_FAILURE() << engine::toString(art);
+    if (!engine::loadSceneArt(*engine_, art, true)) ADD_FAILURE() << engine::toString(art);
 }
 
 Scenario::~Scenario() = default;
