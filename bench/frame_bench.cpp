@@ -40,8 +40,8 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) engine.runFrame(1.0f / 60.0f);
 
     // Seconds per (frame x object), shown by the library in ns.
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(settings);
 }
 

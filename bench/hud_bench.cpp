@@ -22,11 +22,12 @@ namespace {
 struct HudBench {
     std::filesystem::path settings = std::filesystem::temp_directory_path() / "duskglyph-bench-hud";
     engine::Engine engine{[this] {
-        engine::EngineConfig config;
-        config.contentDir = GAME_CONTENT_DIR;
-        config.settingsDir = settings;
-        return config;
-    }(), engine::withEngineTypes()};
+                              engine::EngineConfig config;
+                              config.contentDir = GAME_CONTENT_DIR;
+                              config.settingsDir = settings;
+                              return config;
+                          }(),
+                          engine::withEngineTypes()};
     engine::HudSystem* hud = nullptr;
 
     explicit HudBench(int elements) {

@@ -117,7 +117,8 @@ public:
     void moveSome() {
         const float dx = (++moves_ % 2 == 0) ? 0.01f : -0.01f;
         for (int k = 0; k < kMovedPerCast; ++k) {
-            engine::Transform& t = *transforms_[(transforms_.size() - 1) * static_cast<std::size_t>(k) / (kMovedPerCast - 1)];
+            engine::Transform& t =
+                *transforms_[(transforms_.size() - 1) * static_cast<std::size_t>(k) / (kMovedPerCast - 1)];
             t.setPosition(t.position() + engine::Vec3{dx, 0, 0});
         }
     }

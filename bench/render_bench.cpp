@@ -33,8 +33,8 @@ void BM_RenderSprites(benchmark::State& state) {
     engine::Engine engine(config, engine::withEngineTypes());
     engine::RenderOptions options;
     options.headless = true;
-    auto& render = static_cast<engine::RenderSystem&>(
-        engine.addSystem(std::make_unique<engine::RenderSystem>(engine, options)));
+    auto& render =
+        static_cast<engine::RenderSystem&>(engine.addSystem(std::make_unique<engine::RenderSystem>(engine, options)));
     if (!render.ready()) {
         state.SkipWithError("no renderer");
         return;
@@ -69,8 +69,8 @@ void BM_RenderSprites(benchmark::State& state) {
 
     state.counters["draw_calls"] = render.drawCalls();
     state.counters["submitted"] = static_cast<double>(render.lastFrame().items().size());
-    state.counters["ns_per_sprite"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(settings);
 }
 

@@ -174,7 +174,8 @@ void readEvent(const json& j, std::size_t index, float length, AnimationClip& cl
     AnimationEvent e;
     e.index = index;
     bool timed = false, named = false;
-    ctx.required(j, "time", [&](const json& v) { timed = readTime(v, length, e.time, ctx); }, "seconds");
+    ctx.required(
+        j, "time", [&](const json& v) { timed = readTime(v, length, e.time, ctx); }, "seconds");
     ctx.required(j, "method", [&](const json& v) {
         named = codec::decode(v, e.method, ctx);
         if (named && e.method.empty()) {
@@ -238,7 +239,8 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const json& root, std::strin
         codec::decode(root["loop"], clip->loop, ctx);
     }
     ctx.member(root, "tracks", [&](const json& list) {
-        ctx.eachElement(list, "a list of tracks", [&](std::size_t, const json& j) { readTrack(j, clip->length, *clip, ctx); });
+        ctx.eachElement(list, "a list of tracks",
+                        [&](std::size_t, const json& j) { readTrack(j, clip->length, *clip, ctx); });
     });
     ctx.member(root, "events", [&](const json& list) {
         ctx.eachElement(list, "a list of events",

@@ -75,8 +75,7 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;  ///< Sorted by time; equal times keep the file's order.
 
     /// Reads a clip file's JSON; errors go to `ctx`. Returns nullptr when anything is wrong.
-    static std::shared_ptr<AnimationClip> parse(const nlohmann::json& root, std::string path,
-                                                JsonReader& ctx);
+    static std::shared_ptr<AnimationClip> parse(const nlohmann::json& root, std::string path, JsonReader& ctx);
 };
 
 }  // namespace engine

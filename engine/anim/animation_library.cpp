@@ -131,7 +131,8 @@ bool anyTypeHas(const TypeRegistry& registry, std::string_view method) {
 void checkNames(const AnimationClip& clip, const AnimationCheckOptions& options, ContentErrors& errors) {
     if (options.sprites || options.spriteKnown) {
         const auto known = [&](const std::string& name) {
-            return (!options.sprites || options.sprites->find(name)) && (!options.spriteKnown || options.spriteKnown(name));
+            return (!options.sprites || options.sprites->find(name)) &&
+                   (!options.spriteKnown || options.spriteKnown(name));
         };
         for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
             const ClipTrack& track = clip.tracks[t];

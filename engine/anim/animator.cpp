@@ -488,12 +488,8 @@ void Animator::applyPose() {
                 tf.setLocalScale({v[0], v[1], track.keepZ ? tf.localScale().z : v[2]});
                 break;
             }
-            case ClipProperty::Rotation:
-                tf.setLocalRotation(track.sample(t)[0]);
-                break;
-            case ClipProperty::Active:
-                go->setActive(track.values[track.stepKey(t)][0] > 0.5f);
-                break;
+            case ClipProperty::Rotation: tf.setLocalRotation(track.sample(t)[0]); break;
+            case ClipProperty::Active: go->setActive(track.values[track.stepKey(t)][0] > 0.5f); break;
         }
     }
 }

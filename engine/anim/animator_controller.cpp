@@ -31,13 +31,10 @@ bool fits(ConditionTest test, ParameterKind kind) {
         case ConditionTest::Greater:
         case ConditionTest::Less:
         case ConditionTest::Equals:
-        case ConditionTest::NotEqual:
-            return kind == ParameterKind::Float || kind == ParameterKind::Int;
+        case ConditionTest::NotEqual: return kind == ParameterKind::Float || kind == ParameterKind::Int;
         case ConditionTest::True:
-        case ConditionTest::False:
-            return kind == ParameterKind::Bool;
-        case ConditionTest::Set:
-            return kind == ParameterKind::Trigger;
+        case ConditionTest::False: return kind == ParameterKind::Bool;
+        case ConditionTest::Set: return kind == ParameterKind::Trigger;
     }
     return false;
 }
@@ -45,12 +42,9 @@ bool fits(ConditionTest test, ParameterKind kind) {
 const char* testsFor(ParameterKind kind) {
     switch (kind) {
         case ParameterKind::Float:
-        case ParameterKind::Int:
-            return "Greater, Less, Equals or NotEqual";
-        case ParameterKind::Bool:
-            return "True or False";
-        case ParameterKind::Trigger:
-            return "Set";
+        case ParameterKind::Int: return "Greater, Less, Equals or NotEqual";
+        case ParameterKind::Bool: return "True or False";
+        case ParameterKind::Trigger: return "Set";
     }
     return "";
 }
@@ -58,13 +52,10 @@ const char* testsFor(ParameterKind kind) {
 // Reads a value of `kind` (a default or a threshold).
 bool readValue(const json& j, ParameterKind kind, ParameterValue& out, JsonReader& ctx) {
     switch (kind) {
-        case ParameterKind::Float:
-            return codec::decode(j, out.number, ctx);
-        case ParameterKind::Int:
-            return codec::decode(j, out.whole, ctx);
+        case ParameterKind::Float: return codec::decode(j, out.number, ctx);
+        case ParameterKind::Int: return codec::decode(j, out.whole, ctx);
         case ParameterKind::Bool:
-        case ParameterKind::Trigger:
-            return codec::decode(j, out.flag, ctx);
+        case ParameterKind::Trigger: return codec::decode(j, out.flag, ctx);
     }
     return false;
 }
@@ -181,8 +172,8 @@ void readCondition(const json& j, AnimatorTransition& t, const AnimatorControlle
             return;
         }
     } else if (kind != ParameterKind::Trigger) {
-        ctx.missingKey("test", std::string("the ") + parameterKindName(kind) + " '" + name + "' is tested with " +
-                                   testsFor(kind));
+        ctx.missingKey(
+            "test", std::string("the ") + parameterKindName(kind) + " '" + name + "' is tested with " + testsFor(kind));
         return;
     }
     const bool numeric = kind == ParameterKind::Float || kind == ParameterKind::Int;
@@ -201,8 +192,7 @@ void readCondition(const json& j, AnimatorTransition& t, const AnimatorControlle
     t.conditions.push_back(cond);
 }
 
-int readStateName(const json& j, const char* key, const AnimatorController& c, JsonReader& ctx,
-                  bool anyAllowed) {
+int readStateName(const json& j, const char* key, const AnimatorController& c, JsonReader& ctx, bool anyAllowed) {
     std::string name;
     if (!readName(j, key, name, ctx)) return -2;
     if (anyAllowed && name == kAny) return AnimatorTransition::kAny;
@@ -269,14 +259,10 @@ void readTransition(const json& j, AnimatorController& c, JsonReader& ctx) {
 
 const char* parameterKindName(ParameterKind kind) {
     switch (kind) {
-        case ParameterKind::Float:
-            return "float";
-        case ParameterKind::Int:
-            return "int";
-        case ParameterKind::Bool:
-            return "bool";
-        case ParameterKind::Trigger:
-            return "trigger";
+        case ParameterKind::Float: return "float";
+        case ParameterKind::Int: return "int";
+        case ParameterKind::Bool: return "bool";
+        case ParameterKind::Trigger: return "trigger";
     }
     return "?";
 }
@@ -284,19 +270,13 @@ const char* parameterKindName(ParameterKind kind) {
 bool TransitionCondition::holds(const ParameterValue& v, ParameterKind kind) const {
     const bool whole = kind == ParameterKind::Int;
     switch (test) {
-        case ConditionTest::Greater:
-            return whole ? v.whole > threshold.whole : v.number > threshold.number;
-        case ConditionTest::Less:
-            return whole ? v.whole < threshold.whole : v.number < threshold.number;
-        case ConditionTest::Equals:
-            return whole ? v.whole == threshold.whole : v.number == threshold.number;
-        case ConditionTest::NotEqual:
-            return whole ? v.whole != threshold.whole : v.number != threshold.number;
+        case ConditionTest::Greater: return whole ? v.whole > threshold.whole : v.number > threshold.number;
+        case ConditionTest::Less: return whole ? v.whole < threshold.whole : v.number < threshold.number;
+        case ConditionTest::Equals: return whole ? v.whole == threshold.whole : v.number == threshold.number;
+        case ConditionTest::NotEqual: return whole ? v.whole != threshold.whole : v.number != threshold.number;
         case ConditionTest::True:
-        case ConditionTest::Set:
-            return v.flag;
-        case ConditionTest::False:
-            return !v.flag;
+        case ConditionTest::Set: return v.flag;
+        case ConditionTest::False: return !v.flag;
     }
     return false;
 }
@@ -313,8 +293,8 @@ int AnimatorController::stateIndex(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(const json& root, std::string path,
-                                                              JsonReader& ctx, const ClipSource& clips) {
+std::shared_ptr<AnimatorController> AnimatorController::parse(const json& root, std::string path, JsonReader& ctx,
+                                                              const ClipSource& clips) {
     if (!root.is_object()) {
         codec::expected(ctx, "a controller {\"parameters\", \"states\", \"defaultState\", \"transitions\"}", root);
         return nullptr;

@@ -108,8 +108,8 @@ struct AnimatorController {
     int stateIndex(std::string_view name) const;
 
     /// Reads a controller file's JSON, loading its clips through `clips`; errors go to `ctx`.
-    static std::shared_ptr<AnimatorController> parse(const nlohmann::json& root, std::string path,
-                                                     JsonReader& ctx, const ClipSource& clips);
+    static std::shared_ptr<AnimatorController> parse(const nlohmann::json& root, std::string path, JsonReader& ctx,
+                                                     const ClipSource& clips);
 };
 
 }  // namespace engine

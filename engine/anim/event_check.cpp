@@ -86,9 +86,8 @@ public:
 private:
     void add(const std::string& clip, const Host& host) {
         std::vector<Host>& hosts = byClip_[clip];
-        const bool known = std::any_of(hosts.begin(), hosts.end(), [&](const Host& h) {
-            return h.components == host.components;
-        });
+        const bool known =
+            std::any_of(hosts.begin(), hosts.end(), [&](const Host& h) { return h.components == host.components; });
         if (!known) hosts.push_back(host);
     }
 
@@ -146,8 +145,9 @@ private:
             }
             if (!received) {
                 errors_.push_back({clip.file, at + "/method",
-                                   "no component of " + host.where + ", which plays this clip through the controller '" +
-                                       host.controller + "', has a method or sequence named '" + e.method +
+                                   "no component of " + host.where +
+                                       ", which plays this clip through the controller '" + host.controller +
+                                       "', has a method or sequence named '" + e.method +
                                        "' (its components: " + typeNames(host.components) + ")"});
                 return;
             }

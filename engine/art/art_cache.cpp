@@ -159,7 +159,8 @@ std::optional<BuiltAtlas> ArtCache::load(std::uint64_t key, const std::string& a
         AnimationInfo a;
         std::int32_t frames = 0;
         std::uint8_t loop = 0;
-        if (!r.text(a.name, 4096) || !r.get(frames) || !r.get(a.length) || !r.get(loop) || frames < 1) return std::nullopt;
+        if (!r.text(a.name, 4096) || !r.get(frames) || !r.get(a.length) || !r.get(loop) || frames < 1)
+            return std::nullopt;
         a.frames = frames;
         a.loop = loop != 0;
         atlas.animations.push_back(std::move(a));

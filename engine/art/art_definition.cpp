@@ -68,7 +68,8 @@ Pose blend(const Pose& a, const Pose& b, float u) {
         o.alpha = a.bones[i].alpha + (q.alpha - a.bones[i].alpha) * u;
         // z orders parts: it holds until the next key rather than passing through other orders.
     }
-    for (std::size_t i = 0; i < out.vars.size() && i < b.vars.size(); ++i) out.vars[i] = a.vars[i] + (b.vars[i] - a.vars[i]) * u;
+    for (std::size_t i = 0; i < out.vars.size() && i < b.vars.size(); ++i)
+        out.vars[i] = a.vars[i] + (b.vars[i] - a.vars[i]) * u;
     return out;
 }
 
@@ -90,7 +91,8 @@ Pose Animation::sample(float time) const {
 std::vector<FrameJob> frameJobs(const AtlasDefinition& atlas) {
     std::vector<FrameJob> jobs;
     for (const StaticSprite& s : atlas.sprites)
-        jobs.push_back({atlas.name + "/" + s.name, &atlas.rigs[static_cast<std::size_t>(s.rig)], s.pose, s.canvas, s.trim});
+        jobs.push_back(
+            {atlas.name + "/" + s.name, &atlas.rigs[static_cast<std::size_t>(s.rig)], s.pose, s.canvas, s.trim});
     for (const Animation& a : atlas.animations)
         for (int i = 0; i < a.frames; ++i)
             jobs.push_back({atlas.name + "/" + a.name + "_" + std::to_string(i),
@@ -228,7 +230,8 @@ private:
             if (clash) {
                 Scope in(ctx_, "animations");
                 Scope at(ctx_, it->name);
-                ctx_.error("the frames of the animation '" + it->name + "' have the names of another animation's frames");
+                ctx_.error("the frames of the animation '" + it->name +
+                           "' have the names of another animation's frames");
                 it = atlas.animations.erase(it);
             } else {
                 ++it;
@@ -650,7 +653,8 @@ private:
             },
             "linear or radial");
         if (!known) return;
-        if (g.type == GradientType::Linear) ctx_.refuseUnknownKeys(j, {"type", "from", "to", "stops"}, "a linear gradient");
+        if (g.type == GradientType::Linear)
+            ctx_.refuseUnknownKeys(j, {"type", "from", "to", "stops"}, "a linear gradient");
         else ctx_.refuseUnknownKeys(j, {"type", "at", "radius", "stops"}, "a radial gradient");
         const auto need = [&](const char* key, auto&& read) { ctx_.required(j, key, read); };
         if (g.type == GradientType::Linear) {
@@ -665,7 +669,8 @@ private:
             });
         }
         need("stops", [&](const json& v) {
-            if (!v.is_array() || v.size() < 2) return codec::expected(ctx_, "a list of 2 or more stops [at, colour]", v);
+            if (!v.is_array() || v.size() < 2)
+                return codec::expected(ctx_, "a list of 2 or more stops [at, colour]", v);
             for (std::size_t i = 0; i < v.size(); ++i) {
                 Scope at(ctx_, i);
                 const json& s = v[i];
@@ -1016,7 +1021,7 @@ private:
     std::map<std::string, Color, std::less<>> palette_;
     std::set<std::string, std::less<>> brokenColours_;  ///< Reported where defined, not again where used.
     std::set<std::string, std::less<>> brokenRigs_;
-    std::set<std::string, std::less<>> brokenPoses_;    ///< "rig\npose".
+    std::set<std::string, std::less<>> brokenPoses_;  ///< "rig\npose".
     float fps_ = 0.0f;
     Canvas canvas_;
     bool trim_ = false;

@@ -23,7 +23,8 @@
 //                    "step":  { "base": "stand", "bones": { "thigh": { "angle": -20, "offset": [0, 0.02] } } } } } },
 //     "animations": {
 //       "run": { "rig": "hero", "length": 0.6, "loop": true, "ease": "smooth",
-//                "keys": [ [0, "stand"], [0.3, "step"], [0.45, { "base": "step", "bones": { "thigh": 5 } }, "linear"] ] } },
+//                "keys": [ [0, "stand"], [0.3, "step"], [0.45, { "base": "step", "bones": { "thigh": 5 } }, "linear"] ]
+//                } },
 //     "sprites": {
 //       "pose":  { "rig": "hero", "pose": "step" },
 //       "pause": { "canvas": { "size": [1, 1], "pivot": [0.5, 0.5] },
@@ -159,15 +160,15 @@ struct Part {
     Gradient gradient;
     Blend blend = Blend::Over;
 
-    Point at;                       ///< circle, ellipse, rect, arc: the centre.
-    Number radius, radiusY;         ///< circle, arc: radius; ellipse: radius and radiusY.
-    Number sizeX, sizeY, corner;    ///< rect.
-    Number rotation;                ///< ellipse, rect: degrees.
-    std::vector<Point> points;      ///< polygon; curve (3 or 4); limb (from, to).
-    bool smooth = false;            ///< polygon.
-    Number widthFrom, widthTo;      ///< limb, curve: full widths at the two ends.
-    Number angleFrom, angleTo;      ///< arc: degrees.
-    Number width, taper{1.0f};      ///< arc.
+    Point at;                     ///< circle, ellipse, rect, arc: the centre.
+    Number radius, radiusY;       ///< circle, arc: radius; ellipse: radius and radiusY.
+    Number sizeX, sizeY, corner;  ///< rect.
+    Number rotation;              ///< ellipse, rect: degrees.
+    std::vector<Point> points;    ///< polygon; curve (3 or 4); limb (from, to).
+    bool smooth = false;          ///< polygon.
+    Number widthFrom, widthTo;    ///< limb, curve: full widths at the two ends.
+    Number angleFrom, angleTo;    ///< arc: degrees.
+    Number width, taper{1.0f};    ///< arc.
 };
 
 struct Bone {
@@ -249,9 +250,9 @@ struct StaticSprite {
 
 /// One atlas file, read. Entries with mistakes are left out of it.
 struct AtlasDefinition {
-    std::string name;  ///< "player": the first part of its sprites' names.
-    std::string file;  ///< For messages.
-    bool trim = false;  ///< The file's "trim": what its entries do unless they say otherwise.
+    std::string name;     ///< "player": the first part of its sprites' names.
+    std::string file;     ///< For messages.
+    bool trim = false;    ///< The file's "trim": what its entries do unless they say otherwise.
     bool shared = false;  ///< The file's "shared": loaded for every scene (scene_art.h).
     std::vector<Rig> rigs;
     std::vector<Animation> animations;
@@ -285,7 +286,7 @@ AtlasDefinition parseAtlas(const std::string& text, std::string atlasName, const
 
 /// An atlas file found in the art folder.
 struct AtlasFile {
-    std::string atlas;           ///< Its path below art/ without ".json": "player", "enemies/witch".
+    std::string atlas;  ///< Its path below art/ without ".json": "player", "enemies/witch".
     std::filesystem::path path;
 };
 

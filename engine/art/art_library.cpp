@@ -75,7 +75,7 @@ BuiltAtlas buildAtlas(const AtlasDefinition& atlas, ContentErrors& errors) {
         for (int y = 0; y < place.rect.height; ++y)
             std::copy_n(d.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
                         dst.begin() + static_cast<std::ptrdiff_t>(place.rect.y + y) * page.width() + place.rect.x);
-        AtlasSprite s{jobs[j].name, place.page, place.rect, d.pivot, jobs[j].canvas.pixelsPerUnit,
+        AtlasSprite s{jobs[j].name,     place.page,       place.rect, d.pivot, jobs[j].canvas.pixelsPerUnit,
                       frameOf[j].first, frameOf[j].second};
         s.offsetX = d.onCanvas.x;
         s.offsetY = d.onCanvas.y;
@@ -195,7 +195,8 @@ std::vector<SpritePtr> spritesOf(const BuiltAtlas& atlas) {
     std::vector<SpritePtr> out;
     out.reserve(atlas.sprites.size());
     for (const AtlasSprite& s : atlas.sprites)
-        out.push_back(makeSprite(atlas.pages[static_cast<std::size_t>(s.page)], s.rect, s.pivot, s.pixelsPerUnit, s.name));
+        out.push_back(
+            makeSprite(atlas.pages[static_cast<std::size_t>(s.page)], s.rect, s.pivot, s.pixelsPerUnit, s.name));
     return out;
 }
 
@@ -209,9 +210,7 @@ int ArtLibrary::addTo(SpriteLibrary& library) const {
     return added;
 }
 
-fs::path artCacheDir(const Engine& engine) {
-    return engine.userDataDir() / "art-cache";
-}
+fs::path artCacheDir(const Engine& engine) { return engine.userDataDir() / "art-cache"; }
 
 }  // namespace art
 

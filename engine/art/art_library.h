@@ -70,8 +70,8 @@ public:
 
     /// Counted by load() (from zero) and by every loadAtlas().
     struct Stats {
-        int built = 0;      ///< Atlases drawn.
-        int fromCache = 0;  ///< Atlases read back from the disk cache.
+        int built = 0;        ///< Atlases drawn.
+        int fromCache = 0;    ///< Atlases read back from the disk cache.
         int fromProcess = 0;  ///< Atlases taken from an earlier load in this process.
     };
     const Stats& stats() const { return stats_; }

@@ -142,7 +142,8 @@ Affine2 canvasTransform(const Canvas& canvas) {
     return {ppu, 0.0f, 0.0f, -ppu, canvas.pivot.x * w, (1.0f - canvas.pivot.y) * h};
 }
 
-std::vector<Contour> partOutline(const Part& part, const std::vector<Affine2>& toPixels, const std::vector<float>& vars) {
+std::vector<Contour> partOutline(const Part& part, const std::vector<Affine2>& toPixels,
+                                 const std::vector<float>& vars) {
     std::vector<Contour> out;
     if (toPixels.empty()) return out;
     const auto matrixOf = [&](int bone) -> const Affine2& {
@@ -171,7 +172,8 @@ std::vector<Contour> partOutline(const Part& part, const std::vector<Affine2>& t
             for (int i = 0; i < n; ++i) {
                 const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
                 const Vec2 e{std::cos(a) * rx * k, std::sin(a) * ry * k};
-                pts.push_back(at + Vec2{e.x * std::cos(rot) - e.y * std::sin(rot), e.x * std::sin(rot) + e.y * std::cos(rot)});
+                pts.push_back(
+                    at + Vec2{e.x * std::cos(rot) - e.y * std::sin(rot), e.x * std::sin(rot) + e.y * std::cos(rot)});
             }
             centred(std::move(pts));
             break;
@@ -318,7 +320,12 @@ std::vector<std::uint32_t> drawSprite(const Rig& rig, const Pose& pose, const Ca
             picture.erase(coverage, a);
         } else if (part.gradient.type != GradientType::None && part.gradient.stops.size() >= 2) {
             const Affine2 back = toPixels[static_cast<std::size_t>(part.bone)].inverse();
-            picture.paint(coverage, [&](float x, float y) { return gradientAt(part.gradient, back.apply({x, y})); }, a);
+            picture.paint(
+                coverage,
+                [&](float x, float y) {
+                    return gradientAt(part.gradient, back.apply({x, y}));
+                },
+                a);
         } else {
             picture.paint(coverage, part.fill, a);
         }

@@ -20,7 +20,8 @@ Affine2 canvasTransform(const Canvas& canvas);
 
 /// The outline of `part` in canvas pixels, given each bone's map to pixels (`toPixels`, from
 /// rest coordinates) and the pose's vars.
-std::vector<Contour> partOutline(const Part& part, const std::vector<Affine2>& toPixels, const std::vector<float>& vars);
+std::vector<Contour> partOutline(const Part& part, const std::vector<Affine2>& toPixels,
+                                 const std::vector<float>& vars);
 
 /// `rig` in `pose` on `canvas`: canvas.pixelWidth() x canvas.pixelHeight() straight 0xAARRGGBB
 /// pixels, row by row from the top.

@@ -65,8 +65,8 @@ std::optional<PackedPages> packRects(const std::vector<PackedPages::Size>& sizes
         if (s.width < 1 || s.height < 1 || s.width + 2 * padding > maxPage || s.height + 2 * padding > maxPage) {
             if (why)
                 *why = "a sprite of " + std::to_string(s.width) + " x " + std::to_string(s.height) +
-                       " pixels does not fit on a page of " + std::to_string(maxPage) + " x " + std::to_string(maxPage) +
-                       " with " + std::to_string(padding) + " pixel of border";
+                       " pixels does not fit on a page of " + std::to_string(maxPage) + " x " +
+                       std::to_string(maxPage) + " with " + std::to_string(padding) + " pixel of border";
             return std::nullopt;
         }
     }

@@ -17,8 +17,8 @@ struct AtlasSprite {
     PixelRect rect;          ///< On the page.
     Vec2 pivot{0.5f, 0.5f};  ///< As Sprite::pivot, a fraction of `rect`.
     float pixelsPerUnit = 100.0f;
-    std::string animation;   ///< The animation it is a frame of ("run"), or empty for a static sprite.
-    int frame = -1;          ///< Its index in the animation.
+    std::string animation;  ///< The animation it is a frame of ("run"), or empty for a static sprite.
+    int frame = -1;         ///< Its index in the animation.
     /// Where `rect`'s pixels were on the canvas the sprite was drawn on: x and y of its top left
     /// in canvas pixels (from the canvas's top left), the canvas's size in pixels and its pivot
     /// (a fraction of the canvas). A sprite that is not trimmed is its whole canvas: offset (0, 0),

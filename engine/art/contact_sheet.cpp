@@ -44,7 +44,8 @@ struct Sheet {
         if (x < 0 || y < 0 || x >= width || y >= height) return;
         const float a = static_cast<float>(argb >> 24) / 255.0f * alpha;
         if (a <= 0) return;
-        std::uint32_t& d = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        std::uint32_t& d =
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
         const auto mix = [&](int shift) {
             const float s = static_cast<float>((argb >> shift) & 0xFF), t = static_cast<float>((d >> shift) & 0xFF);
             return static_cast<std::uint32_t>(s * a + t * (1.0f - a) + 0.5f) << shift;
@@ -74,8 +75,8 @@ struct Sheet {
     }
 
     bool save(const fs::path& file) const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+                                                            32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return false;
         const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
         SDL_FreeSurface(s);
@@ -132,11 +133,18 @@ bool drawSheet(const BuiltAtlas& atlas, const std::vector<const AtlasSprite*>& s
         if (fonts) {
             const std::string label = s.frame >= 0 ? std::to_string(s.frame) + "  " + s.name : s.name;
             if (TexturePtr text = fonts->render(label, 11, 0, TextAlignment::Left))
-                sheet.copy(*text, {0, 0, std::min(text->width(), std::max(cw, 60) - 4), std::min(text->height(), kLabelHeight - 4)},
-                           c.x + 2, c.y + ch + 2);
+                sheet.copy(
+                    *text,
+                    {0, 0, std::min(text->width(), std::max(cw, 60) - 4), std::min(text->height(), kLabelHeight - 4)},
+                    c.x + 2, c.y + ch + 2);
         }
-        json cell = {{"sprite", s.name}, {"x", c.x}, {"y", c.y}, {"width", cw}, {"height", ch},
-                     {"pivot", {pivot.x, pivot.y}}, {"pixelsPerUnit", s.pixelsPerUnit}};
+        json cell = {{"sprite", s.name},
+                     {"x", c.x},
+                     {"y", c.y},
+                     {"width", cw},
+                     {"height", ch},
+                     {"pivot", {pivot.x, pivot.y}},
+                     {"pixelsPerUnit", s.pixelsPerUnit}};
         if (s.trimmed())
             cell["trimmed"] = {{"x", s.offsetX}, {"y", s.offsetY}, {"width", s.rect.width}, {"height", s.rect.height}};
         cells.push_back(std::move(cell));
@@ -173,7 +181,8 @@ bool writeContactSheets(const std::vector<BuiltAtlas>& atlases, const fs::path& 
             std::vector<const AtlasSprite*> frames;
             for (const AtlasSprite& s : atlas.sprites)
                 if (s.animation == a.name) frames.push_back(&s);
-            std::sort(frames.begin(), frames.end(), [](const AtlasSprite* p, const AtlasSprite* q) { return p->frame < q->frame; });
+            std::sort(frames.begin(), frames.end(),
+                      [](const AtlasSprite* p, const AtlasSprite* q) { return p->frame < q->frame; });
             json entry = {{"file", fileStem(atlas.name) + "_" + a.name + ".png"},
                           {"atlas", atlas.name},
                           {"animation", a.name},

@@ -7,7 +7,8 @@ namespace engine::art {
 
 float Coverage::at(int px, int py) const {
     if (px < x || py < y || px >= x + width || py >= y + height) return 0.0f;
-    return values[static_cast<std::size_t>(py - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px - x)];
+    return values[static_cast<std::size_t>(py - y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(px - x)];
 }
 
 namespace {
@@ -73,9 +74,8 @@ Coverage rasterize(const std::vector<Contour>& contours, int width, int height) 
     out.height = y1 - y0;
     out.values.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0.0f);
 
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
-        return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
-    });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
     std::vector<std::size_t> active;
     std::size_t next = 0;
     std::vector<Crossing> crossings;
@@ -96,9 +96,8 @@ Coverage rasterize(const std::vector<Contour>& contours, int width, int height) 
                 const double t = (ys - ed.y0) / (ed.y1 - ed.y0);
                 crossings.push_back({ed.x0 + (ed.x1 - ed.x0) * t - x0, ed.dir});
             }
-            std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-                return a.x != b.x ? a.x < b.x : a.dir < b.dir;
-            });
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& a, const Crossing& b) { return a.x != b.x ? a.x < b.x : a.dir < b.dir; });
             int winding = 0;
             double start = 0;
             for (const Crossing& c : crossings) {
@@ -141,7 +140,8 @@ void Picture::paint(const Coverage& coverage, const std::function<Premul(float, 
             if (c <= 0.0f || px < 0 || px >= width_) continue;
             const Premul src = colour(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
             const float k = c * alpha;
-            Premul& d = pixels_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px)];
+            Premul& d =
+                pixels_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px)];
             const float keep = 1.0f - src.a * k;
             d.r = src.r * k + d.r * keep;
             d.g = src.g * k + d.g * keep;
@@ -153,7 +153,8 @@ void Picture::paint(const Coverage& coverage, const std::function<Premul(float, 
 
 void Picture::paint(const Coverage& coverage, Color colour, float alpha) {
     const Premul p = premultiply(colour);
-    paint(coverage, [p](float, float) { return p; }, alpha);
+    paint(
+        coverage, [p](float, float) { return p; }, alpha);
 }
 
 void Picture::erase(const Coverage& coverage, float alpha) {
@@ -164,9 +165,11 @@ void Picture::erase(const Coverage& coverage, float alpha) {
         for (int i = 0; i < coverage.width; ++i) {
             const int px = coverage.x + i;
             if (px < 0 || px >= width_) continue;
-            const float keep = 1.0f - alpha * coverage.values[static_cast<std::size_t>(j) * static_cast<std::size_t>(coverage.width) +
-                                                              static_cast<std::size_t>(i)];
-            Premul& d = pixels_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px)];
+            const float keep =
+                1.0f - alpha * coverage.values[static_cast<std::size_t>(j) * static_cast<std::size_t>(coverage.width) +
+                                               static_cast<std::size_t>(i)];
+            Premul& d =
+                pixels_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px)];
             d.r *= keep;
             d.g *= keep;
             d.b *= keep;
@@ -182,7 +185,9 @@ Premul Picture::pixel(int x, int y) const {
 
 std::vector<std::uint32_t> Picture::argb() const {
     std::vector<std::uint32_t> out(pixels_.size(), 0u);
-    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Premul& p = pixels_[i];
         const std::uint32_t a = byte(p.a);

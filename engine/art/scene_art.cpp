@@ -14,8 +14,7 @@ namespace engine {
 
 namespace art {
 
-SceneArt::SceneArt(Engine& engine)
-    : engine_(engine), library_(engine.content().root(), artCacheDir(engine)) {}
+SceneArt::SceneArt(Engine& engine) : engine_(engine), library_(engine.content().root(), artCacheDir(engine)) {}
 
 bool SceneArt::start(ContentErrors& errors) {
     if (started_) return true;
@@ -101,7 +100,8 @@ SpritePtr SceneArt::onMiss(std::string_view sprite) {
     if (atlas.empty() || held_.contains(atlas) || !load(atlas)) return nullptr;
     ++loadedOnMiss_;
     log::once("art-miss:" + scene_ + ":" + atlas, log::Level::Warning,
-              "the sprite '" + std::string(sprite) + "' is in the atlas '" + atlas + "', which nothing in the content of " +
+              "the sprite '" + std::string(sprite) + "' is in the atlas '" + atlas +
+                  "', which nothing in the content of " +
                   (scene_.empty() ? std::string("any scene loaded so far") : "the scene '" + scene_ + "'") +
                   " names (code names a template, sprite or controller of it): the atlas is loaded now, in the middle "
                   "of the scene; name the template in a template field of the scene, or make the atlas \"shared\"");

@@ -64,11 +64,11 @@ public:
     /// The atlases held now, sorted.
     std::vector<std::string> held() const;
     struct Stats {
-        int atlases = 0;       ///< Held now.
-        int pages = 0;         ///< Their texture pages.
-        int sprites = 0;       ///< Their sprites in the library.
+        int atlases = 0;        ///< Held now.
+        int pages = 0;          ///< Their texture pages.
+        int sprites = 0;        ///< Their sprites in the library.
         std::size_t bytes = 0;  ///< What their pages' pixels take in memory now (Texture::pixelBytes).
-        int loadedOnMiss = 0;  ///< Atlases loaded because a sprite was asked for that no scene named.
+        int loadedOnMiss = 0;   ///< Atlases loaded because a sprite was asked for that no scene named.
     };
     Stats stats() const;
     /// The loader: what it built, read from the disk cache or took from the process, so far.
@@ -88,7 +88,7 @@ private:
     ArtLibrary library_;
     std::map<std::string, Held, std::less<>> held_;
     Names shared_;
-    Names unloadable_;  ///< Atlases whose file could not be read: not tried again at every miss.
+    Names unloadable_;   ///< Atlases whose file could not be read: not tried again at every miss.
     std::string scene_;  ///< The scene whose atlases are held, for messages.
     int loadedOnMiss_ = 0;
     bool started_ = false;

@@ -45,7 +45,8 @@ TrimmedFrame trimFrame(const std::vector<std::uint32_t>& argb, int width, int he
         r.width = std::min(right + 2, width) - r.x;
         r.height = std::min(bottom + 2, height) - r.y;
     }
-    return {r, {movedPivot(pivot.x, width, r.x, r.width), movedPivot(pivot.y, height, height - r.y - r.height, r.height)}};
+    return {r,
+            {movedPivot(pivot.x, width, r.x, r.width), movedPivot(pivot.y, height, height - r.y - r.height, r.height)}};
 }
 
 std::vector<std::uint32_t> cropPixels(const std::vector<std::uint32_t>& argb, int width, const PixelRect& rect) {

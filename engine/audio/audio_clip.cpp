@@ -31,7 +31,8 @@ AudioClip AudioClip::fromFloat(std::string name, int sampleRate, int channels, s
 
 float AudioClip::sample(std::size_t frame, int channel) const {
     if (channel < 0 || channel >= channels_ || frame >= frameCount()) return 0.0f;
-    return static_cast<float>(samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)]) /
+    return static_cast<float>(
+               samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)]) /
            kFullScale;
 }
 

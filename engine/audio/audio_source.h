@@ -21,11 +21,11 @@ public:
     static constexpr float kMinPitch = 0.01f;  ///< What a pitch of 0 or below plays at.
     static constexpr float kMaxPitch = 10.0f;
 
-    ClipPtr clip;              ///< Nothing plays while empty.
-    float volume = 1.0f;       ///< 0 to 1; values outside are clamped.
-    float pitch = 1.0f;        ///< Speed and pitch factor, clamped to [kMinPitch, kMaxPitch].
+    ClipPtr clip;         ///< Nothing plays while empty.
+    float volume = 1.0f;  ///< 0 to 1; values outside are clamped.
+    float pitch = 1.0f;   ///< Speed and pitch factor, clamped to [kMinPitch, kMaxPitch].
     bool loop = false;
-    bool playOnAwake = true;   ///< Plays every time the source becomes active and enabled (with a clip).
+    bool playOnAwake = true;  ///< Plays every time the source becomes active and enabled (with a clip).
 
     /// Plays from time(); a source that is already playing starts over from 0. Without a clip
     /// nothing plays (logged once per object).

@@ -150,7 +150,8 @@ struct AudioSystem::Impl {
         }
         if (const float g = s.effectiveVolume(); g != v.gain) alSourcef(src, AL_GAIN, v.gain = g);
         if (const float p = s.effectivePitch(); p != v.pitch) alSourcef(src, AL_PITCH, v.pitch = p);
-        if (const int l = s.loop ? 1 : 0; l != v.looping) alSourcei(src, AL_LOOPING, (v.looping = l) ? AL_TRUE : AL_FALSE);
+        if (const int l = s.loop ? 1 : 0; l != v.looping)
+            alSourcei(src, AL_LOOPING, (v.looping = l) ? AL_TRUE : AL_FALSE);
 
         // OpenAL refuses an offset at the very end, where a clock set to the clip's length stands
         // until the next frame ends the clip.

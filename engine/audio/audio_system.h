@@ -25,8 +25,8 @@ class AudioSource;
 class AudioSystem final : public System {
 public:
     struct Options {
-        bool openDevice = true;   ///< false: run silent without trying any device (headless runs).
-        std::string deviceName;   ///< An OpenAL device name; empty: the default device.
+        bool openDevice = true;  ///< false: run silent without trying any device (headless runs).
+        std::string deviceName;  ///< An OpenAL device name; empty: the default device.
         /// Pause the whole device while the app is paused, when OpenAL offers that
         /// (ALC_SOFT_pause_device); false, or without it: pause each playing source.
         bool pauseDevice = true;

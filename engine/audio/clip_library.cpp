@@ -165,7 +165,8 @@ void ClipLibrary::reload() {
 
 ContentErrors checkSoundDefinitions(const fs::path& contentDir) {
     ContentErrors errors;
-    readDefinitionFiles(contentDir / "sounds", errors, [](const std::string&, const std::vector<synth::NamedSound>&) {});
+    readDefinitionFiles(contentDir / "sounds", errors,
+                        [](const std::string&, const std::vector<synth::NamedSound>&) {});
     return errors;
 }
 

@@ -30,7 +30,8 @@ struct Range {
     bool contains(double x) const { return (aboveLo ? x > lo : x >= lo) && (belowHi ? x < hi : x <= hi); }
     std::string text() const {
         if (!aboveLo && !belowHi) return "from " + formatNumber(lo) + " to " + formatNumber(hi);
-        return (aboveLo ? "above " : "at least ") + formatNumber(lo) + (belowHi ? " and below " : " and at most ") + formatNumber(hi);
+        return (aboveLo ? "above " : "at least ") + formatNumber(lo) + (belowHi ? " and below " : " and at most ") +
+               formatNumber(hi);
     }
 };
 
@@ -56,8 +57,8 @@ struct Instrument {
     }
 };
 
-const std::initializer_list<std::string_view> kInstrumentKeys = {"wave",  "gain",   "duty",    "seed",   "envelope",
-                                                                     "slide", "filter", "vibrato", "tremolo", "detune"};
+const std::initializer_list<std::string_view> kInstrumentKeys = {"wave",  "gain",   "duty",    "seed",    "envelope",
+                                                                 "slide", "filter", "vibrato", "tremolo", "detune"};
 
 struct NoteEvent {
     std::optional<int> note;  ///< Empty for a rest.
@@ -183,8 +184,8 @@ public:
             return false;
         }
         if (hz >= sampleRate * 0.5) {
-            error(formatNumber(hz) + " Hz is not below half the sample rate (" +
-                  formatNumber(sampleRate * 0.5) + " Hz)");
+            error(formatNumber(hz) + " Hz is not below half the sample rate (" + formatNumber(sampleRate * 0.5) +
+                  " Hz)");
             return false;
         }
         out = hz;
@@ -192,7 +193,8 @@ public:
     }
 
     template <class E>
-    bool choice(const json& obj, std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
+    bool choice(const json& obj, std::string_view key, E& out,
+                std::initializer_list<std::pair<std::string_view, E>> names) {
         bool known = false;
         member(obj, key, [&](const json& v) { known = readChoice(v, key, names, out); });
         return known;
@@ -242,15 +244,16 @@ public:
         if (to) frequency(v, "to", ins.slideTo, sampleRate);
         number(v, "semitones", ins.slideSemitones, {-96.0, 96.0});
         number(v, "time", ins.slideTime, {0.0, kMaxLength});
-        choice(v, "curve", ins.slideCurve,
-               {{"exponential", SlideCurve::Exponential}, {"linear", SlideCurve::Linear}});
+        choice(v, "curve", ins.slideCurve, {{"exponential", SlideCurve::Exponential}, {"linear", SlideCurve::Linear}});
     }
 
     void filter(const json& v, Voice& voice, int sampleRate) {
         if (!object(v, "a filter", {"type", "cutoff", "q", "to", "time", "curve"})) return;
         if (require(v, "type"))
             choice(v, "type", voice.filter,
-                   {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass}});
+                   {{"lowpass", FilterType::LowPass},
+                    {"highpass", FilterType::HighPass},
+                    {"bandpass", FilterType::BandPass}});
         if (require(v, "cutoff")) frequency(v, "cutoff", voice.cutoff, sampleRate);
         number(v, "q", voice.q, {0.1, 30.0});
         if (!v.contains("to")) {
@@ -263,20 +266,20 @@ public:
         }
         frequency(v, "to", voice.cutoffTo, sampleRate);
         number(v, "time", voice.cutoffTime, {0.0, kMaxLength});
-        choice(v, "curve", voice.cutoffCurve, {{"exponential", SlideCurve::Exponential}, {"linear", SlideCurve::Linear}});
+        choice(v, "curve", voice.cutoffCurve,
+               {{"exponential", SlideCurve::Exponential}, {"linear", SlideCurve::Linear}});
     }
 
     /// The keys of kInstrumentKeys in `obj` (already checked to be an object). False when the
     /// wave is missing or unknown, so that the caller does not pile up guesses on top of that.
     bool instrument(const json& obj, Instrument& ins, int sampleRate) {
         Voice& v = ins.voice;
-        const bool waveKnown = require(obj, "wave") &&
-            choice(obj, "wave", v.wave,
-                   {{"sine", Wave::Sine},
-                    {"square", Wave::Square},
-                    {"saw", Wave::Saw},
-                    {"triangle", Wave::Triangle},
-                    {"noise", Wave::Noise}});
+        const bool waveKnown = require(obj, "wave") && choice(obj, "wave", v.wave,
+                                                              {{"sine", Wave::Sine},
+                                                               {"square", Wave::Square},
+                                                               {"saw", Wave::Saw},
+                                                               {"triangle", Wave::Triangle},
+                                                               {"noise", Wave::Noise}});
         number(obj, "gain", v.gain, {0.0, kMaxGain});
         number(obj, "detune", ins.detune, {-1200.0, 1200.0});
         if (obj.contains("duty") && waveKnown && v.wave != Wave::Square) {
@@ -341,7 +344,8 @@ public:
         Instrument ins;
         if (require(t, "instrument")) {
             At at(*this, "instrument");
-            if (object(t.at("instrument"), "an instrument", kInstrumentKeys)) instrument(t.at("instrument"), ins, sampleRate);
+            if (object(t.at("instrument"), "an instrument", kInstrumentKeys))
+                instrument(t.at("instrument"), ins, sampleRate);
         }
         double repeat = 1.0, gate = 1.0;
         member(t, "repeat", [&](const json& v) {
@@ -359,8 +363,7 @@ public:
             for (std::size_t i = 0; i < notes.size(); ++i)
                 if (notes[i].note && noteFrequency(*notes[i].note) >= sampleRate * 0.5) {
                     error("note " + std::to_string(i + 1) + " ('" + notes[i].token +
-                          "') is not below half the sample rate (" + formatNumber(sampleRate * 0.5) +
-                          " Hz)");
+                          "') is not below half the sample rate (" + formatNumber(sampleRate * 0.5) + " Hz)");
                     break;
                 }
         }
@@ -408,7 +411,8 @@ public:
         if (beats > 0.0 && tempo > 0.0) out.length = beats * 60.0 / tempo;
 
         member(v, "voices", [&](const json& list) {
-            eachElement(list, "a list of voices", [&](std::size_t, const json& one) { voice(one, out.sampleRate, out.voices); });
+            eachElement(list, "a list of voices",
+                        [&](std::size_t, const json& one) { voice(one, out.sampleRate, out.voices); });
         });
         double longestTrack = 0.0;
         if (auto it = v.find("tracks"); it != v.end()) {
@@ -440,8 +444,8 @@ public:
             if (end > 0.0) end += out.echo.tail() + out.reverb.tail();
         }
         if (end > kMaxLength)
-            error("the sound would last " + formatNumber(end) + " s, longer than the " +
-                  formatNumber(kMaxLength) + " s a sound may last");
+            error("the sound would last " + formatNumber(end) + " s, longer than the " + formatNumber(kMaxLength) +
+                  " s a sound may last");
     }
 };
 

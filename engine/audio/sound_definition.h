@@ -54,9 +54,9 @@
 namespace engine::synth {
 
 struct NamedSound {
-    std::string key;         ///< The name inside its file ("0", "jump"); empty for a file of one sound.
+    std::string key;  ///< The name inside its file ("0", "jump"); empty for a file of one sound.
     SoundDefinition sound;
-    nlohmann::json source;   ///< The sound's JSON as written, for the cache key.
+    nlohmann::json source;  ///< The sound's JSON as written, for the cache key.
 };
 
 /// Reads a parsed definition file. Sounds with mistakes are left out and every mistake is

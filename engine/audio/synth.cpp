@@ -317,8 +317,7 @@ std::vector<float> render(const SoundDefinition& sound) {
     std::vector<float> mix(static_cast<std::size_t>(std::llround(sound.renderedLength() * rate)), 0.0f);
     const bool loop = sound.loop && sound.length > 0.0;
     for (const Voice& v : sound.voices) renderVoice(v, rate, loop, mix);
-    if (sound.echo.delay > 0.0)
-        applyEffect(mix, loop, sound.echo.tail(), rate, EchoEffect(sound.echo, rate));
+    if (sound.echo.delay > 0.0) applyEffect(mix, loop, sound.echo.tail(), rate, EchoEffect(sound.echo, rate));
     if (sound.reverb.decay > 0.0)
         // Half as long again as its -60 dB time, so that what is cut off at the fold is inaudible.
         applyEffect(mix, loop, sound.reverb.tail() * 1.5, rate, ReverbEffect(sound.reverb, rate));

@@ -77,15 +77,15 @@ struct Voice {
     SlideCurve slideCurve = SlideCurve::Exponential;
     Envelope envelope;
     FilterType filter = FilterType::None;
-    double cutoff = 1000.0;    ///< Hz at the start.
+    double cutoff = 1000.0;  ///< Hz at the start.
     double q = 0.7071;
-    double cutoffTo = 0.0;     ///< Hz the cutoff reaches after cutoffTime; 0: the cutoff stays.
-    double cutoffTime = 0.0;   ///< Seconds; 0 with cutoffTo set: over the whole gate.
+    double cutoffTo = 0.0;    ///< Hz the cutoff reaches after cutoffTime; 0: the cutoff stays.
+    double cutoffTime = 0.0;  ///< Seconds; 0 with cutoffTo set: over the whole gate.
     SlideCurve cutoffCurve = SlideCurve::Exponential;
-    double vibratoRate = 0.0;  ///< Hz of the pitch wobble.
-    double vibratoDepth = 0.0; ///< Semitones the pitch swings either way; 0: none.
-    double tremoloRate = 0.0;  ///< Hz of the loudness wobble.
-    double tremoloDepth = 0.0; ///< In [0, 1]: how far the level dips (1: down to silence); 0: none.
+    double vibratoRate = 0.0;   ///< Hz of the pitch wobble.
+    double vibratoDepth = 0.0;  ///< Semitones the pitch swings either way; 0: none.
+    double tremoloRate = 0.0;   ///< Hz of the loudness wobble.
+    double tremoloDepth = 0.0;  ///< In [0, 1]: how far the level dips (1: down to silence); 0: none.
     double gain = 1.0;
 
     /// Frequency in Hz `t` seconds into the note, slide and vibrato included.
@@ -127,7 +127,7 @@ struct SoundDefinition {
     /// The sound loops: a release that runs past the end is mixed in at the start, so the seam
     /// is not heard. Needs a length.
     bool loop = false;
-    double length = 0.0;     ///< Seconds; 0: up to the end of the last release and the effects' tails.
+    double length = 0.0;  ///< Seconds; 0: up to the end of the last release and the effects' tails.
     std::vector<Voice> voices;
     /// Applied in this order to the mix of the voices. A looping sound's effect tails are mixed in
     /// at its start, like the voices' releases, so that the loop's seam stays seamless.

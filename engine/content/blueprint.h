@@ -37,8 +37,8 @@ struct NodePlan {
 };
 
 struct Blueprint {
-    std::string source;            ///< The file it was compiled from.
-    std::vector<NodePlan> nodes;   ///< Parents come before their children.
+    std::string source;           ///< The file it was compiled from.
+    std::vector<NodePlan> nodes;  ///< Parents come before their children.
     /// What its values name outside the file, with what the templates it instances name (the
     /// templates its template fields name are listed, not followed: ContentLibrary::needsOf).
     ResourceNeeds needs;

@@ -203,7 +203,8 @@ void BlueprintCompiler::applyEntry(const json& entry, int node, bool isTemplateR
         } else if (key == "name") {
             if (isTemplateRoot) error("a template's root object is named after its file; remove \"name\"");
             else if (std::string s; codec::decode(value, s, *this)) {
-                if (s.empty() || s.find('/') != std::string::npos) error("an object name must be non-empty and hold no '/'");
+                if (s.empty() || s.find('/') != std::string::npos)
+                    error("an object name must be non-empty and hold no '/'");
                 else n().name = s;
             }
         } else if (key == "tag") {
@@ -214,7 +215,8 @@ void BlueprintCompiler::applyEntry(const json& entry, int node, bool isTemplateR
         } else if (key == "layer") {
             if (value.is_string()) {
                 const int index = library_.project().layerIndex(value.get<std::string>());
-                if (index < 0) error("unknown layer '" + value.get<std::string>() + "' (layers are listed in project.json)");
+                if (index < 0)
+                    error("unknown layer '" + value.get<std::string>() + "' (layers are listed in project.json)");
                 else n().layer = index;
             } else {
                 codec::expected(*this, "a layer name", value);
@@ -307,7 +309,8 @@ void BlueprintCompiler::applyChildren(const json& list, int node) {
             buildObject(entry, node);
         } else if (entry.contains("template")) {
             Scope t(*this, "template");
-            error("the child '" + entry["name"].get<std::string>() + "' exists already and cannot become a template instance");
+            error("the child '" + entry["name"].get<std::string>() +
+                  "' exists already and cannot become a template instance");
         } else {
             applyEntry(entry, match, false);
         }
@@ -332,7 +335,8 @@ void BlueprintCompiler::compileFields() {
             if (!apply) return;
             // Settings of the same field, from the template, are replaced by the override.
             auto& fields = bp_.nodes[static_cast<std::size_t>(p.node)].components[p.component].fields;
-            auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldSetting& f) { return f.field->name == field->name; });
+            auto it = std::find_if(fields.begin(), fields.end(),
+                                   [&](const FieldSetting& f) { return f.field->name == field->name; });
             FieldSetting setting{field, std::move(apply), 0};
             if (it == fields.end()) fields.push_back(std::move(setting));
             else *it = std::move(setting);

@@ -11,7 +11,8 @@ namespace engine {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-ContentLibrary::ContentLibrary(fs::path root, const TypeRegistry& registry) : root_(std::move(root)), registry_(registry) {}
+ContentLibrary::ContentLibrary(fs::path root, const TypeRegistry& registry)
+    : root_(std::move(root)), registry_(registry) {}
 
 bool ContentLibrary::loadProject(ContentErrors& errors) {
     return ProjectSettings::load(root_ / "project.json", project_, errors);
@@ -26,8 +27,9 @@ std::shared_ptr<const Blueprint> ContentLibrary::scene(std::string_view name, Co
     std::string why;
     const auto file = resolveInside(root_ / "scenes", name, ".json", &why);
     if (!file || std::string_view(name).find('/') != std::string_view::npos) {
-        entry.errors.push_back({(root_ / "scenes").string(), "", "'" + std::string(name) + "' is not a scene name: " +
-                                                                     (why.empty() ? "it holds '/'" : why)});
+        entry.errors.push_back(
+            {(root_ / "scenes").string(), "",
+             "'" + std::string(name) + "' is not a scene name: " + (why.empty() ? "it holds '/'" : why)});
     } else if (json root; readJsonFile(*file, root, entry.errors)) {
         BlueprintCompiler compiler(*this, file->string(), entry.errors);
         entry.blueprint = compiler.compileScene(root);
@@ -56,7 +58,8 @@ std::shared_ptr<const Blueprint> ContentLibrary::getTemplate(std::string_view re
     }
     std::string why;
     if (!templateExists(resourcePath, &why)) {
-        errors.push_back({(root_ / "resources").string(), "", "no template '" + std::string(resourcePath) + "': " + why});
+        errors.push_back(
+            {(root_ / "resources").string(), "", "no template '" + std::string(resourcePath) + "': " + why});
         return nullptr;
     }
     const fs::path file = *resolveInside(root_ / "resources", resourcePath, ".json");

@@ -15,15 +15,16 @@ class Transform;
 class World;
 
 struct InstantiateOptions {
-    Transform* parent = nullptr;          ///< Where the roots go; nullptr for the scene root.
-    std::optional<Vec3> position;         ///< World position of the (first) root instead of its own.
-    std::optional<float> rotation;        ///< World rotation of the (first) root, degrees.
-    std::string_view nameSuffix;          ///< Appended to root names: "(Clone)" for templates.
+    Transform* parent = nullptr;    ///< Where the roots go; nullptr for the scene root.
+    std::optional<Vec3> position;   ///< World position of the (first) root instead of its own.
+    std::optional<float> rotation;  ///< World rotation of the (first) root, degrees.
+    std::string_view nameSuffix;    ///< Appended to root names: "(Clone)" for templates.
 };
 
 /// Creates every object of `blueprint`, sets all fields, then activates the roots so that
 /// onEnable runs with every field and reference in place. Start runs later, in the next frame.
 /// Returns the new root objects in order.
-std::vector<GameObject*> instantiateBlueprint(World& world, const Blueprint& blueprint, const InstantiateOptions& options);
+std::vector<GameObject*> instantiateBlueprint(World& world, const Blueprint& blueprint,
+                                              const InstantiateOptions& options);
 
 }  // namespace engine

@@ -128,8 +128,7 @@ bool parseJsonText(std::string_view text, json& out, JsonParseFailure& failure, 
     BoundedBuilder builder(out);
     bool ok = false;
     try {
-        ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true,
-                             comments);
+        ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true, comments);
     } catch (const json::exception& e) {
         // Only parse_error() should ever hear of a problem; should the library throw after all, it
         // is still a mistake in the file, never a reason to stop the game.

@@ -45,7 +45,7 @@ TextPosition textPosition(std::string_view text, std::size_t offset);
 
 /// How a text to parse is written.
 struct JsonTextForm {
-    bool comments = true;  ///< // and /* */ comments are allowed.
+    bool comments = true;       ///< // and /* */ comments are allowed.
     std::size_t firstLine = 1;  ///< The line of the file on which the text starts, for the place of errors.
 };
 

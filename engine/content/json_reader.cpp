@@ -148,10 +148,9 @@ bool JsonReader::readWhole(const json& v, long long lo, long long hi, long long&
     }
     // Non-negative numbers arrive unsigned: past the int64 range, reading them as int64 would wrap
     // to a negative value that looks in range.
-    const bool fits = v.is_number_unsigned()
-                          ? hi >= 0 && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
-                                static_cast<long long>(v.get<std::uint64_t>()) >= lo
-                          : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    const bool fits = v.is_number_unsigned() ? hi >= 0 && v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                                   static_cast<long long>(v.get<std::uint64_t>()) >= lo
+                                             : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
     if (!fits) {
         expected(std::string(what) + " from " + std::to_string(lo) + " to " + std::to_string(hi), v);
         return false;

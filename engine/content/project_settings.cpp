@@ -18,7 +18,9 @@ int ProjectSettings::sortingLayerIndex(std::string_view name) const {
     return it == sortingLayers.end() ? -1 : static_cast<int>(it - sortingLayers.begin());
 }
 
-bool ProjectSettings::hasTag(std::string_view tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+bool ProjectSettings::hasTag(std::string_view tag) const {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
 
 int ProjectSettings::layerIndex(std::string_view name) const {
     auto it = std::find(layers.begin(), layers.end(), name);

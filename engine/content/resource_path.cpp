@@ -14,7 +14,8 @@ std::optional<std::string> checkResourcePath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty()) return "the path has an empty part";
         if (part == "." || part == "..") return "'.' and '..' are not allowed in paths";
         if (slash == std::string_view::npos) break;

@@ -62,7 +62,9 @@ void Component::stopSequence(SequenceId id) {
 void Component::stopAllSequences() { engine().scheduler().stopAll(*this); }
 bool Component::isSequenceRunning(std::string_view name) const { return engine().scheduler().isRunning(*this, name); }
 
-void Component::invoke(std::string method, float delay) { engine().scheduler().invoke(*this, std::move(method), delay); }
+void Component::invoke(std::string method, float delay) {
+    engine().scheduler().invoke(*this, std::move(method), delay);
+}
 void Component::cancelInvoke(std::string_view method) { engine().scheduler().cancelInvoke(*this, method); }
 void Component::cancelAllInvokes() { engine().scheduler().cancelAllInvokes(*this); }
 bool Component::isInvoking(std::string_view method) const { return engine().scheduler().isInvoking(*this, method); }

@@ -128,7 +128,7 @@ private:
     bool startQueued_ = false;
     bool enabledNotified_ = false;  ///< onEnable has run and onDisable has not since.
     bool destroyQueued_ = false;
-    bool destroyed_ = false;        ///< onDestroy has run; the component is about to be freed.
+    bool destroyed_ = false;  ///< onDestroy has run; the component is about to be freed.
 };
 
 /// Which hooks a component type overrides, found from the types of its member pointers.

@@ -6,8 +6,8 @@
 
 #include "engine/content/instantiate.h"
 #include "engine/core/hash.h"
-#include "engine/core/user_data.h"
 #include "engine/core/log.h"
+#include "engine/core/user_data.h"
 #include "engine/reflect/field_codec.h"
 
 namespace engine {
@@ -199,12 +199,8 @@ nlohmann::json Engine::dumpState() const {
                            {"scale", codec::encode(t.localScale())},
                            {"components", std::move(comps)}});
     }
-    return {{"scene", activeScene_},
-            {"frame", time_.frameCount()},
-            {"time", time_.time()},
-            {"timeScale", time_.timeScale()},
-            {"random", random_.state()},
-            {"sequences", scheduler_.runningCount()},
+    return {{"scene", activeScene_},          {"frame", time_.frameCount()}, {"time", time_.time()},
+            {"timeScale", time_.timeScale()}, {"random", random_.state()},   {"sequences", scheduler_.runningCount()},
             {"objects", std::move(objects)}};
 }
 

@@ -25,10 +25,10 @@
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/core/settings_store.h"
 #include "engine/reflect/registry.h"
 #include "engine/script/scheduler.h"
 

@@ -112,8 +112,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
-    bool tornDown_ = false;  ///< onDestroy has run on the subtree; freed at the end of the pass.
-    bool kept_ = false;      ///< Survives scene loads.
+    bool tornDown_ = false;            ///< onDestroy has run on the subtree; freed at the end of the pass.
+    bool kept_ = false;                ///< Survives scene loads.
     std::uint64_t creationOrder_ = 0;  ///< Set by the world: the order of finding by type.
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;

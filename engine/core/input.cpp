@@ -55,10 +55,8 @@ float Input::axis(std::string_view name) const {
 void Input::setAxis(std::string_view name, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
     auto it = axes_.find(name);
-    if (it == axes_.end())
-        axes_.emplace(std::string(name), value);
-    else
-        it->second = value;
+    if (it == axes_.end()) axes_.emplace(std::string(name), value);
+    else it->second = value;
 }
 
 }  // namespace engine

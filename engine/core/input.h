@@ -20,8 +20,8 @@ enum class Key { Left, Right, Up, Down, Space, Backspace, Escape, Enter, Count }
 struct PointerEvent {
     enum class Kind { Down, Move, Up, Cancel };
     Kind kind = Kind::Down;
-    int pointer = 0;   ///< Stable from Down to Up/Cancel; the mouse is pointer -1.
-    Vec2 position;     ///< Screen pixels, origin at the top left.
+    int pointer = 0;  ///< Stable from Down to Up/Cancel; the mouse is pointer -1.
+    Vec2 position;    ///< Screen pixels, origin at the top left.
     bool operator==(const PointerEvent&) const = default;
 };
 

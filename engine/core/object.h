@@ -14,7 +14,7 @@
 namespace engine {
 
 struct Handle {
-    std::uint32_t index = 0;       ///< 0 is the empty handle.
+    std::uint32_t index = 0;  ///< 0 is the empty handle.
     std::uint32_t generation = 0;
     constexpr bool operator==(const Handle&) const = default;
 };
@@ -62,8 +62,7 @@ public:
 
     /// Widening from a reference to a derived type.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The target, or nullptr once it is destroyed (or when never set).
     T* get() const { return static_cast<T*>(Object::resolve(handle_)); }

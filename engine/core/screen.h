@@ -9,7 +9,7 @@ struct ScreenRect {
 };
 
 struct Screen {
-    int width = 1280;   ///< Drawable pixels.
+    int width = 1280;  ///< Drawable pixels.
     int height = 720;
     /// The part of the screen free of notches and rounded corners, where controls must stay.
     ScreenRect safeArea{0, 0, 1280, 720};

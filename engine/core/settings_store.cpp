@@ -191,8 +191,8 @@ json payload(const Snapshot& s) {
     for (const auto& [k, v] : s.ints) ints[k] = v;
     json strings = json::object();
     for (const auto& [k, v] : s.strings) strings[k] = v;
-    return json{{"format", kFormat}, {"generation", s.generation}, {"ints", std::move(ints)},
-                {"strings", std::move(strings)}};
+    return json{
+        {"format", kFormat}, {"generation", s.generation}, {"ints", std::move(ints)}, {"strings", std::move(strings)}};
 }
 
 std::string serialize(const Snapshot& s) {
@@ -232,8 +232,8 @@ std::optional<Snapshot> parse(const std::string& bytes, std::string& problem) {
     const auto generation = doc.find("generation");
     const auto ints = doc.find("ints");
     const auto strings = doc.find("strings");
-    if (generation == doc.end() || !generation->is_number_unsigned() || ints == doc.end() ||
-        !ints->is_object() || strings == doc.end() || !strings->is_object()) {
+    if (generation == doc.end() || !generation->is_number_unsigned() || ints == doc.end() || !ints->is_object() ||
+        strings == doc.end() || !strings->is_object()) {
         problem = "is missing fields";
         return std::nullopt;
     }
@@ -608,9 +608,15 @@ bool SettingsStore::write() {
     // A simulated crash skips every clean-up a dying process would skip; only the descriptor is closed.
     const std::size_t half = text.size() / 2;
     if (!writeAll(fd, text.data(), half)) return abandonTemp();
-    if (crashesAfter(SaveStep::TempHalfWritten)) { ::close(fd); return false; }
+    if (crashesAfter(SaveStep::TempHalfWritten)) {
+        ::close(fd);
+        return false;
+    }
     if (!writeAll(fd, text.data() + half, text.size() - half)) return abandonTemp();
-    if (crashesAfter(SaveStep::TempWritten)) { ::close(fd); return false; }
+    if (crashesAfter(SaveStep::TempWritten)) {
+        ::close(fd);
+        return false;
+    }
     int rc;
     do rc = ::fsync(fd);
     while (rc != 0 && errno == EINTR);

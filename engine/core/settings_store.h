@@ -81,10 +81,10 @@ public:
     /// update (which returns the real result).
     bool update(const std::function<void(SettingsStore&)>& change);
 
-    /// Writes the store now (also called when the app goes to the background). Returns false if the write failed (logged once).
-    /// A failed write keeps the values in memory; the next mutating call or save() tries again.
-    /// Inside update() it writes nothing and returns true: the update's end writes. In a copy of
-    /// the game that found the folder locked by another, it writes nothing and returns false.
+    /// Writes the store now (also called when the app goes to the background). Returns false if the write failed
+    /// (logged once). A failed write keeps the values in memory; the next mutating call or save() tries again. Inside
+    /// update() it writes nothing and returns true: the update's end writes. In a copy of the game that found the
+    /// folder locked by another, it writes nothing and returns false.
     bool save();
 
     /// False when another process held the folder's lock, so this store never writes.
@@ -126,18 +126,18 @@ private:
     std::filesystem::path folder_;
     IntMap ints_;
     StringMap strings_;
-    std::uint64_t generation_ = 0;     // the highest generation seen on disk or written by us
-    bool mainIsGood_ = false;          // settings.json holds a valid copy, so it may become the backup
-    bool tempIsNewest_ = false;        // the values came from settings.json.tmp, which the next save reuses
-    bool unsaved_ = false;             // memory holds changes that are not on disk
-    bool failureReported_ = false;     // a save failure was logged; cleared by the next good save
-    int updateDepth_ = 0;              // update() calls under way; saves wait for the outermost
-    std::shared_ptr<FolderLock> lock_; // held (alone or with other stores of this process) once taken
+    std::uint64_t generation_ = 0;           // the highest generation seen on disk or written by us
+    bool mainIsGood_ = false;                // settings.json holds a valid copy, so it may become the backup
+    bool tempIsNewest_ = false;              // the values came from settings.json.tmp, which the next save reuses
+    bool unsaved_ = false;                   // memory holds changes that are not on disk
+    bool failureReported_ = false;           // a save failure was logged; cleared by the next good save
+    int updateDepth_ = 0;                    // update() calls under way; saves wait for the outermost
+    std::shared_ptr<FolderLock> lock_;       // held (alone or with other stores of this process) once taken
     LockState lockState_ = LockState::None;  // Unguarded: the file system has no locks
     std::optional<SaveStep> crashPoint_;
     std::optional<SaveStep> deathPoint_;
     int savesBeforeDeath_ = 0;
-    bool dead_ = false;                // a simulated death happened: nothing more is written
+    bool dead_ = false;  // a simulated death happened: nothing more is written
 };
 
 }  // namespace engine

@@ -57,7 +57,11 @@ std::filesystem::path defaultUserDataDir(std::string_view app) {
 void persistFolder(const std::filesystem::path& folder) {
     // web/storage.js, which the build adds to the page, does the copy.
     const std::string path = folder.string();
-    MAIN_THREAD_EM_ASM({ if (typeof hostPersist === 'function') hostPersist(UTF8ToString($0)); }, path.c_str());
+    MAIN_THREAD_EM_ASM(
+        {
+            if (typeof hostPersist == = 'function') hostPersist(UTF8ToString($0));
+        },
+        path.c_str());
 }
 #else
 void persistFolder(const std::filesystem::path&) {}

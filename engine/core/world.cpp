@@ -61,10 +61,8 @@ void World::setEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
     if (!c.owner_->activeInHierarchy_ || c.destroyed_) return;
-    if (enabled)
-        notifyEnable(c);
-    else if (c.enabledNotified_)
-        notifyDisable(c);
+    if (enabled) notifyEnable(c);
+    else if (c.enabledNotified_) notifyDisable(c);
 }
 
 void World::notifyEnable(Component& c) {

@@ -120,7 +120,7 @@ private:
     std::vector<Handle> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     ComponentIndex index_;
-    std::uint64_t objectsMade_ = 0;     ///< Creation numbers of objects, for the index's order.
+    std::uint64_t objectsMade_ = 0;    ///< Creation numbers of objects, for the index's order.
     std::vector<Transform*> changed_;  ///< Noted since the last take, each once.
 };
 

@@ -99,7 +99,8 @@ TexturePtr HudFonts::render(std::string_view text, int pixelSize, int wrapWidth,
         if (!fonts_->ttfStarted) {
             if (TTF_Init() != 0) {
                 fonts_->failed = true;
-                log::once("hud-font", log::Level::Error, std::string("HUD texts are not drawn: SDL_ttf did not start: ") + TTF_GetError());
+                log::once("hud-font", log::Level::Error,
+                          std::string("HUD texts are not drawn: SDL_ttf did not start: ") + TTF_GetError());
                 return nullptr;
             }
             fonts_->ttfStarted = true;

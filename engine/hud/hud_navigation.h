@@ -90,7 +90,7 @@ private:
     Ref<HudButton> focus_;  ///< Kept while hidden, so that the focus comes back where it was.
     Rect focusRect_;        ///< Where the focus was last seen, to hand it on when its button goes.
     bool shown_ = false;
-    Ref<HudButton> pressed_;  ///< The button Enter or Space holds, if any.
+    Ref<HudButton> pressed_;      ///< The button Enter or Space holds, if any.
     Key pressedBy_ = Key::Enter;  ///< The key that holds pressed_.
 };
 

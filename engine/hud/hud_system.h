@@ -56,9 +56,9 @@ public:
 
 private:
     struct Press {
-        Ref<HudButton> button;  ///< What the pointer went down on; empty when it hit none.
-        bool holding = false;   ///< Still holds the button: it has not slid off or been let go.
-        bool thisFrame = false; ///< Went down in this frame's events.
+        Ref<HudButton> button;   ///< What the pointer went down on; empty when it hit none.
+        bool holding = false;    ///< Still holds the button: it has not slid off or been let go.
+        bool thisFrame = false;  ///< Went down in this frame's events.
     };
 
     void press(int pointer, Vec2 position);
@@ -74,8 +74,8 @@ private:
     void joinRenderer();
 
     Engine& engine_;
-    std::map<int, Press> pointers_;  ///< By pointer id, for the pointers currently down.
-    std::vector<Press> lifts_;       ///< Holds of this frame's taps, let go at the next one's input.
+    std::map<int, Press> pointers_;     ///< By pointer id, for the pointers currently down.
+    std::vector<Press> lifts_;          ///< Holds of this frame's taps, let go at the next one's input.
     RenderSystem* renderer_ = nullptr;  ///< The renderer this joined as a source, once it has.
 };
 

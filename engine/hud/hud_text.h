@@ -28,9 +28,9 @@ struct FieldCodec<TextAlignment> {
 
 class HudText : public Component {
 public:
-    std::string text;                              ///< UTF-8; '\n' breaks lines, long lines wrap at the rect's width.
-    float fontSize = 36.0f;                        ///< Em height in reference pixels.
-    Color color = Color::white();                  ///< Game code fades it through alpha.
+    std::string text;              ///< UTF-8; '\n' breaks lines, long lines wrap at the rect's width.
+    float fontSize = 36.0f;        ///< Em height in reference pixels.
+    Color color = Color::white();  ///< Game code fades it through alpha.
     TextAlignment alignment = TextAlignment::Center;  ///< Horizontally in the rect; lines are centred vertically.
 
     /// The item that draws the text in `rect` (screen pixels) at `scale` screen pixels per

@@ -11,6 +11,8 @@ void BoxCollider2D::emitShapes(const Affine2& toTarget, ShapeSink& sink) const {
                   toTarget.apply(o + Vec2{h.x, h.y}), toTarget.apply(o + Vec2{-h.x, h.y})});
 }
 
-void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) { t.base<Collider>().fieldWith<PositiveSize>("size", &BoxCollider2D::size_); }
+void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) {
+    t.base<Collider>().fieldWith<PositiveSize>("size", &BoxCollider2D::size_);
+}
 
 }  // namespace engine

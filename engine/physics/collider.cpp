@@ -226,8 +226,8 @@ void Collider::destroyFixtures() {
 }
 
 bool Collider::builtStateChanged(const Affine2& toBody) const {
-    return geometryChanged() || offset_ != builtOffset_ || isTrigger_ != builtTrigger_ ||
-           friction_ != builtFriction_ || bounciness_ != builtBounciness_ || !samePlacement(toBody, builtToBody_);
+    return geometryChanged() || offset_ != builtOffset_ || isTrigger_ != builtTrigger_ || friction_ != builtFriction_ ||
+           bounciness_ != builtBounciness_ || !samePlacement(toBody, builtToBody_);
 }
 
 void Collider::sync() {

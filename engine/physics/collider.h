@@ -103,9 +103,9 @@ private:
     b2Body* body_ = nullptr;     ///< Carries the fixtures: the rigidbody's, or ownBody_.
     b2Body* ownBody_ = nullptr;  ///< A static body of this collider's own when no rigidbody is above.
     std::vector<b2Fixture*> fixtures_;
-    std::uint64_t id_ = 0;       ///< Order of first switching on, for pairs and ties.
-    int layer_ = 0;              ///< The layer the fixtures were filtered with.
-    bool live_ = false;          ///< Between onEnable and onDisable.
+    std::uint64_t id_ = 0;  ///< Order of first switching on, for pairs and ties.
+    int layer_ = 0;         ///< The layer the fixtures were filtered with.
+    bool live_ = false;     ///< Between onEnable and onDisable.
 
     bool isTrigger_ = false;
     Vec2 offset_;
@@ -118,7 +118,7 @@ private:
     bool builtTrigger_ = false;
     float builtFriction_ = 0.0f;
     float builtBounciness_ = 0.0f;
-    Vec2 ownPosition_;           ///< The transform's pose when ownBody_ was last placed.
+    Vec2 ownPosition_;  ///< The transform's pose when ownBody_ was last placed.
     float ownRotation_ = 0.0f;
 };
 

@@ -26,10 +26,12 @@ FieldSetter<BodyType> FieldCodec<BodyType>::compile(const nlohmann::json& j, Com
 nlohmann::json FieldCodec<BodyType>::encode(BodyType t) { return codec::nameOf(t, kBodyTypes); }
 
 FieldSetter<RigidbodyConstraints> FieldCodec<RigidbodyConstraints>::compile(const nlohmann::json& j,
-                                                                             CompileContext& ctx) {
+                                                                            CompileContext& ctx) {
     return codec::byName(j, ctx, kConstraints, "constraint");
 }
-nlohmann::json FieldCodec<RigidbodyConstraints>::encode(RigidbodyConstraints c) { return codec::nameOf(c, kConstraints); }
+nlohmann::json FieldCodec<RigidbodyConstraints>::encode(RigidbodyConstraints c) {
+    return codec::nameOf(c, kConstraints);
+}
 
 FieldSetter<LayerMask> FieldCodec<LayerMask>::compile(const nlohmann::json& j, CompileContext& ctx) {
     if (!j.is_array()) {

@@ -21,8 +21,7 @@ void PhysicsSettings::setLayersCollide(int a, int b, bool collide) {
     set(b, a);
 }
 
-PhysicsSettings PhysicsSettings::read(const ProjectSettings& project, const std::string& file,
-                                      ContentErrors& errors) {
+PhysicsSettings PhysicsSettings::read(const ProjectSettings& project, const std::string& file, ContentErrors& errors) {
     PhysicsSettings out;
     if (!project.raw.is_object()) return out;
     JsonReader r(file, errors);

@@ -373,8 +373,8 @@ std::optional<PhysicsHit> PhysicsWorld::boxCast(Vec2 origin, Vec2 size, float an
         }
         if (!touch) continue;
         Collider* c = colliderOf(f);
-        const bool closer = !best || travel < best->distance ||
-                            (travel == best->distance && c->id_ < best->collider->id_);
+        const bool closer =
+            !best || travel < best->distance || (travel == best->distance && c->id_ < best->collider->id_);
         if (closer) best = PhysicsHit{c, travel, *touch, travel > 0.0f ? normal : Vec2{}};
     }
     return best;

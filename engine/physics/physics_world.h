@@ -89,7 +89,8 @@ public:
     /// that was switched on first wins. Shapes are exact (Box2D's contact skin is left out), and
     /// triggers are passed through unless `triggers` is Include.
     std::optional<PhysicsHit> boxCast(Vec2 origin, Vec2 size, float angleDegrees, Vec2 direction, float distance,
-                                      LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Ignore);
+                                      LayerMask mask = LayerMask::all(),
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
 
     /// Casts and rays longer than this are cut to it.
     static constexpr float kMaxQueryDistance = 100000.0f;
@@ -100,9 +101,9 @@ private:
     class Callbacks;
 
     struct TriggerPair {
-        Ref<Collider> first;   ///< The collider with the lower id.
+        Ref<Collider> first;  ///< The collider with the lower id.
         Ref<Collider> second;
-        int touching = 0;      ///< Touching fixture pairs (a polygon may have several fixtures).
+        int touching = 0;  ///< Touching fixture pairs (a polygon may have several fixtures).
         bool reported = false;
         bool queued = false;
     };

@@ -66,9 +66,9 @@ void Rigidbody2D::setGravityScale(float scale) {
 
 void Rigidbody2D::setMass(float kilograms) {
     if (!(kilograms > 0.0f)) {
-        log::once("rigidbody-mass:" + gameObject().path(), log::Level::Error,
-                  "Rigidbody2D on '" + gameObject().path() + "': a mass must be above 0, not " +
-                      std::to_string(kilograms));
+        log::once(
+            "rigidbody-mass:" + gameObject().path(), log::Level::Error,
+            "Rigidbody2D on '" + gameObject().path() + "': a mass must be above 0, not " + std::to_string(kilograms));
         return;
     }
     mass_ = kilograms;

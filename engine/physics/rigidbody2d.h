@@ -63,9 +63,7 @@ private:
     friend class PhysicsWorld;
 
     /// Kinematic or frozen: moved only by its own velocity, never by contacts.
-    bool driven() const {
-        return bodyType_ == BodyType::Kinematic || constraints_ == RigidbodyConstraints::FreezeAll;
-    }
+    bool driven() const { return bodyType_ == BodyType::Kinematic || constraints_ == RigidbodyConstraints::FreezeAll; }
     /// The velocity a driven body keeps.
     Vec2 drivenVelocity() const;
     void applyBodyState();

@@ -114,7 +114,8 @@ std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, st
 }
 
 std::string usage(const std::string& program) {
-    return "usage: " + program + " [options]\n"
+    return "usage: " + program +
+           " [options]\n"
            "  --scene NAME       start at that scene instead of the first\n"
            "  --headless         no window and no audio device; fixed real delta\n"
            "  --frames N         quit after N frames\n"

@@ -9,25 +9,26 @@
 namespace engine {
 
 struct RunOptions {
-    std::optional<std::string> scene;          ///< --scene NAME; default: the first scene of the project
-    bool headless = false;                     ///< --headless: no window, no audio device, fixed real delta
-    std::optional<std::uint64_t> frames;       ///< --frames N: quit after N frames
-    float dt = 1.0f / 60.0f;                   ///< --dt SECONDS: the real delta of a headless frame
-    std::uint64_t seed = 1;                    ///< --seed N
-    bool seedGiven = false;                    ///< --seed was on the command line (a replay must agree)
-    bool dtGiven = false;                      ///< --dt was on the command line (a replay must agree)
-    std::filesystem::path settingsDir;         ///< --settings DIR; empty: the user's data folder
-    std::filesystem::path contentDir;          ///< --content DIR; empty: the installed content
-    bool stateHash = false;                    ///< --state-hash
-    bool frameStats = false;                   ///< --frame-stats
-    bool checkContent = false;                 ///< --check-content
-    std::filesystem::path record;              ///< --record FILE: write the run's input as a replay; empty: none
-    std::filesystem::path replay;              ///< --replay FILE: play a replay's input back (headless); empty: none
-    std::filesystem::path screenshot;          ///< --screenshot FILE.png: the last frame as a picture; empty: none
-    std::filesystem::path contactSheet;        ///< --contact-sheet DIR: write review sheets of all art there and exit; empty: none
-    std::optional<std::string> exportSound;    ///< --export-sound NAME FILE.wav: a sound name of the game, or a clip name
-    std::filesystem::path exportFile;          ///< --export-sound's FILE.wav
-    bool help = false;                         ///< --help
+    std::optional<std::string> scene;     ///< --scene NAME; default: the first scene of the project
+    bool headless = false;                ///< --headless: no window, no audio device, fixed real delta
+    std::optional<std::uint64_t> frames;  ///< --frames N: quit after N frames
+    float dt = 1.0f / 60.0f;              ///< --dt SECONDS: the real delta of a headless frame
+    std::uint64_t seed = 1;               ///< --seed N
+    bool seedGiven = false;               ///< --seed was on the command line (a replay must agree)
+    bool dtGiven = false;                 ///< --dt was on the command line (a replay must agree)
+    std::filesystem::path settingsDir;    ///< --settings DIR; empty: the user's data folder
+    std::filesystem::path contentDir;     ///< --content DIR; empty: the installed content
+    bool stateHash = false;               ///< --state-hash
+    bool frameStats = false;              ///< --frame-stats
+    bool checkContent = false;            ///< --check-content
+    std::filesystem::path record;         ///< --record FILE: write the run's input as a replay; empty: none
+    std::filesystem::path replay;         ///< --replay FILE: play a replay's input back (headless); empty: none
+    std::filesystem::path screenshot;     ///< --screenshot FILE.png: the last frame as a picture; empty: none
+    std::filesystem::path
+        contactSheet;  ///< --contact-sheet DIR: write review sheets of all art there and exit; empty: none
+    std::optional<std::string> exportSound;  ///< --export-sound NAME FILE.wav: a sound name of the game, or a clip name
+    std::filesystem::path exportFile;        ///< --export-sound's FILE.wav
+    bool help = false;                       ///< --help
 };
 
 /// Parses the arguments after the program name. On a mistake returns nothing and sets `error`.

@@ -13,8 +13,8 @@ int runHostLoop(Engine&, HostLoop loop) {
         if (!loop.frame()) break;
         const double budget = loop.frameBudget ? loop.frameBudget() : 0.0;
         if (budget > 0.0)
-            std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(budget)));
+            std::this_thread::sleep_until(
+                begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget)));
     }
     return loop.finish ? loop.finish() : 0;
 }

@@ -47,18 +47,22 @@ EM_JS(int, jsSafeInset, (int edge), {
 
 EM_JS(void, jsWatchPage, (), {
     var report = function(hidden) { _host_page_hidden(hidden ? 1 : 0); };
-    document.addEventListener('visibilitychange', function() { report(document.hidden); });
-    window.addEventListener('pagehide', function() { report(true); });
-    window.addEventListener('pageshow', function() { report(document.hidden); });
+    document.addEventListener(
+        'visibilitychange', function() { report(document.hidden); });
+    window.addEventListener(
+        'pagehide', function() { report(true); });
+    window.addEventListener(
+        'pageshow', function() { report(document.hidden); });
     // Browsers keep audio suspended until a gesture that counts as one (a touch's end, not its start).
     var resume = function() {
-        if (typeof AL === 'undefined' || !AL.contexts) return;
+        if (typeof AL == = 'undefined' || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];
-            if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+            if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
         }
     };
-    ['touchend', 'pointerup', 'keydown', 'click'].forEach(function(type) { document.addEventListener(type, resume, true); });
+    [ 'touchend', 'pointerup', 'keydown', 'click' ].forEach(
+        function(type) { document.addEventListener(type, resume, true); });
 });
 
 EM_JS(void, jsFirstFrame, (const char* title), {

@@ -50,8 +50,8 @@ bool ReplayChecks::prepare(const TypeRegistry& registry, ContentErrors& errors) 
         if (o.expect.kind != Kind::Field) continue;
         const TypeInfo* type = registry.find(o.expect.component);
         if (!type) {
-            errors.push_back({file_, line + std::to_string(o.expect.line),
-                              "no component type " + inQuotes(o.expect.component)});
+            errors.push_back(
+                {file_, line + std::to_string(o.expect.line), "no component type " + inQuotes(o.expect.component)});
             ok = false;
         } else if (!type->field(o.expect.field)) {
             std::string names;
@@ -95,8 +95,10 @@ bool ReplayChecks::test(Engine& engine, Outcome& o) {
             const bool up = e.op == Op::Gt || e.op == Op::Ge, down = e.op == Op::Lt || e.op == Op::Le;
             if (!o.extreme || (up && v > *o.extreme) || (down && v < *o.extreme) || (!up && !down)) o.extreme = v;
             const char* axis = e.axis == 0 ? "x" : "y";
-            if (e.when == When::AnyFrame && up) o.found = std::string("its highest ") + axis + " was " + numberText(*o.extreme);
-            else if (e.when == When::AnyFrame && down) o.found = std::string("its lowest ") + axis + " was " + numberText(*o.extreme);
+            if (e.when == When::AnyFrame && up)
+                o.found = std::string("its highest ") + axis + " was " + numberText(*o.extreme);
+            else if (e.when == When::AnyFrame && down)
+                o.found = std::string("its lowest ") + axis + " was " + numberText(*o.extreme);
             else o.found = std::string(axis) + " was " + numberText(v);
             return compareJson(nlohmann::json(static_cast<float>(v)), e.op, e.value);
         }
@@ -140,8 +142,8 @@ std::vector<std::string> ReplayChecks::finish(Engine& engine) {
     // The outcomes of a run cut short say nothing of the replay as written: it ends where it says.
     if (const std::uint64_t last = engine.time().frameCount(); last < end_) {
         const std::string stopped = engine.quitRequested() ? "the game quit" : "the run stopped";
-        failed.push_back(file_ + ": " + stopped + " at frame " + std::to_string(last) + ", before the replay's end at frame " +
-                         std::to_string(end_));
+        failed.push_back(file_ + ": " + stopped + " at frame " + std::to_string(last) +
+                         ", before the replay's end at frame " + std::to_string(end_));
     }
     for (auto& o : outcomes_) {
         if (!o.done) {

@@ -38,9 +38,9 @@ public:
 private:
     struct Outcome {
         Expectation expect;
-        bool done = false;            ///< Met (any) or tested (at a frame).
+        bool done = false;  ///< Met (any) or tested (at a frame).
         bool held = false;
-        std::string found;            ///< What was seen instead, for the message.
+        std::string found;              ///< What was seen instead, for the message.
         std::optional<double> extreme;  ///< Position: the value nearest to meeting it so far.
     };
     /// Tests one outcome now; on failure `found` says what was seen instead.

@@ -148,9 +148,9 @@ std::optional<PointerEvent> readPointer(LineReader& in, const json& p) {
     in.required(
         p, "kind",
         [&](const json& kind) {
-            const auto it = kind.is_string()
-                                ? std::find(kPointerKinds.begin(), kPointerKinds.end(), kind.get_ref<const std::string&>())
-                                : kPointerKinds.end();
+            const auto it = kind.is_string() ? std::find(kPointerKinds.begin(), kPointerKinds.end(),
+                                                         kind.get_ref<const std::string&>())
+                                             : kPointerKinds.end();
             known = it != kPointerKinds.end();
             if (known) e.kind = static_cast<PointerEvent::Kind>(it - kPointerKinds.begin());
             else in.choiceMistake(kind, "pointer kind", kPointerKinds);
@@ -188,13 +188,11 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
              ok;
     });
     in.member(line, "pointers", [&](const json& pointers) {
-        ok = in.eachElement(pointers, "a list of pointer events",
-                            [&](std::size_t, const json& p) {
-                                const auto e = readPointer(in, p);
-                                ok = ok && e;
-                                if (e) out.pointers.push_back(*e);
-                            }) &&
-             ok;
+        ok = in.eachElement(pointers, "a list of pointer events", [&](std::size_t, const json& p) {
+            const auto e = readPointer(in, p);
+            ok = ok && e;
+            if (e) out.pointers.push_back(*e);
+        }) && ok;
     });
     in.member(line, "presses", [&](const json& presses) {
         const std::string what = "a list of key names (" + allKeyNames() + ") in the order they were pressed";
@@ -203,14 +201,12 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
             ok = false;
             return;
         }
-        ok = in.eachElement(presses, what,
-                            [&](std::size_t, const json& n) {
-                                const auto k = n.is_string() ? keyFromName(n.get_ref<const std::string&>()) : std::nullopt;
-                                if (k) out.presses.push_back(*k);
-                                else in.choiceMistake(n, "input key", kKeyNames);
-                                ok = ok && k;
-                            }) &&
-             ok;
+        ok = in.eachElement(presses, what, [&](std::size_t, const json& n) {
+            const auto k = n.is_string() ? keyFromName(n.get_ref<const std::string&>()) : std::nullopt;
+            if (k) out.presses.push_back(*k);
+            else in.choiceMistake(n, "input key", kKeyNames);
+            ok = ok && k;
+        }) && ok;
     });
     return ok;
 }
@@ -266,7 +262,10 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
         bool axisKnown = false;
         in.required(
             line, "axis",
-            [&](const json& axis) { axisKnown = in.readChoice(axis, "axis", {{"x", 0}, {"y", 1}}, e.axis); }, "x or y");
+            [&](const json& axis) {
+                axisKnown = in.readChoice(axis, "axis", {{"x", 0}, {"y", 1}}, e.axis);
+            },
+            "x or y");
         ok = ok && axisKnown;
         const auto op = in.op(line, true);
         const auto value = in.number(line, "value");
@@ -396,15 +395,11 @@ bool compareJson(const json& actual, Expectation::Op op, const json& expected) {
 std::string Expectation::describe() const {
     std::string s;
     switch (kind) {
-        case Kind::Scene:
-            s = "scene " + inQuotes(scene) + (when == When::AnyFrame ? " loaded" : " active");
-            break;
+        case Kind::Scene: s = "scene " + inQuotes(scene) + (when == When::AnyFrame ? " loaded" : " active"); break;
         case Kind::Position:
             s = inQuotes(object) + (axis == 0 ? " x " : " y ") + std::string(opText(op)) + " " + value.dump();
             break;
-        case Kind::Object:
-            s = inQuotes(object) + (active ? " exists and is active" : " exists and is inactive");
-            break;
+        case Kind::Object: s = inQuotes(object) + (active ? " exists and is active" : " exists and is inactive"); break;
         case Kind::Field:
             s = inQuotes(object) + " " + component + "." + field + " " + std::string(opText(op)) + " " + value.dump();
             break;
@@ -443,7 +438,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
     LineReader in(file, errors);
     const std::size_t errorsBefore = errors.size();
     bool haveHeader = false;
-    int endAt = 0;  // line of the end line
+    int endAt = 0;                                           // line of the end line
     std::vector<std::pair<std::uint64_t, int>> framesNamed;  // (frame, line): must lie within the run
     std::vector<std::pair<std::size_t, int>> pressesAt;      // (keyframe, line) of the lines with presses
 
@@ -458,7 +453,8 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
         if (whole.substr(first).starts_with("//")) continue;
 
         json line;
-        if (!parseJson(whole, file, line, errors, {.comments = false, .firstLine = static_cast<std::size_t>(in.line)})) {
+        if (!parseJson(whole, file, line, errors,
+                       {.comments = false, .firstLine = static_cast<std::size_t>(in.line)})) {
             haveHeader = true;  // a broken first line must not make every later line an error too
             continue;
         }
@@ -474,8 +470,9 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
         if (!haveHeader) {
             haveHeader = true;
             if (!line.contains("replay")) {
-                in.error("the first line must be the header, such as {\"replay\": 1, \"scene\": \"0\", \"seed\": 1, "
-                         "\"dt\": 0.016666668}");
+                in.error(
+                    "the first line must be the header, such as {\"replay\": 1, \"scene\": \"0\", \"seed\": 1, "
+                    "\"dt\": 0.016666668}");
                 continue;
             }
             readHeader(in, line, r.header);
@@ -528,11 +525,13 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& file
     }
 
     if (!haveHeader) {
-        in.errorAt(0, "the file is empty; a replay starts with a header line such as {\"replay\": 1, \"scene\": "
-                      "\"0\", \"seed\": 1, \"dt\": 0.016666668}");
+        in.errorAt(0,
+                   "the file is empty; a replay starts with a header line such as {\"replay\": 1, \"scene\": "
+                   "\"0\", \"seed\": 1, \"dt\": 0.016666668}");
     } else if (!endAt) {
-        in.errorAt(0, "no end line such as {\"end\": 600} giving the length of the run (a recording that was cut "
-                      "short needs one added)");
+        in.errorAt(0,
+                   "no end line such as {\"end\": 600} giving the length of the run (a recording that was cut "
+                   "short needs one added)");
     } else {
         for (const auto& [frame, at] : framesNamed)
             if (frame > r.frames)

@@ -78,9 +78,9 @@ struct FrameInput {
 /// What a run starts from.
 struct ReplayHeader {
     int version = kReplayFormatVersion;
-    std::string scene;       ///< The scene loaded before the first frame.
-    std::uint64_t seed = 1;  ///< Seed of the random source.
-    float dt = 1.0f / 60.0f; ///< Real seconds of every frame.
+    std::string scene;        ///< The scene loaded before the first frame.
+    std::uint64_t seed = 1;   ///< Seed of the random source.
+    float dt = 1.0f / 60.0f;  ///< Real seconds of every frame.
 };
 
 /// An outcome a replay file expects of its run.
@@ -100,7 +100,7 @@ struct Expectation {
     std::string component;    ///< Field: the registered component type.
     std::string field;        ///< Field: the field's content name.
     Op op = Op::Eq;
-    nlohmann::json value;     ///< Position: a number; Field: any JSON value.
+    nlohmann::json value;  ///< Position: a number; Field: any JSON value.
 
     /// The outcome in words: `"Runner" x >= 12 at some frame`.
     std::string describe() const;
@@ -129,7 +129,7 @@ struct Replay {
 
     std::string file;  ///< As given to the reader, for messages.
     ReplayHeader header;
-    std::uint64_t frames = 0;  ///< How many frames the run lasts.
+    std::uint64_t frames = 0;         ///< How many frames the run lasts.
     std::vector<Keyframe> keyframes;  ///< In increasing frame order.
     std::vector<Hold> holds;
     std::vector<Expectation> expectations;

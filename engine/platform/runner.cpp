@@ -13,11 +13,11 @@
 #include "engine/audio/clip_library.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
+#include "engine/core/platform_hooks.h"
 #include "engine/platform/content_check.h"
 #include "engine/platform/engine_types.h"
 #include "engine/platform/host_loop.h"
 #include "engine/platform/input_recorder.h"
-#include "engine/core/platform_hooks.h"
 #include "engine/platform/platform_systems.h"
 #include "engine/platform/replay_checks.h"
 #include "engine/platform/replay_file.h"
@@ -35,7 +35,9 @@ void printFrameStats(std::vector<double> ms) {
         return;
     }
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
     // The mean too: a browser's clock ticks in 0.1 ms steps, which a median of fast frames lands on.
     double sum = 0.0;
     for (const double m : ms) sum += m;
@@ -83,8 +85,7 @@ int exportOnly(Engine& engine, const RunOptions& o, const GameSetup& setup) {
     const ClipPtr clip = clips.find(clipName);
     if (!clip) {
         for (const auto& e : clips.errors()) std::fprintf(stderr, "%s\n", e.toString().c_str());
-        if (selected.empty())
-            std::fprintf(stderr, "no sound or clip named '%s'\n", name.c_str());
+        if (selected.empty()) std::fprintf(stderr, "no sound or clip named '%s'\n", name.c_str());
         else
             std::fprintf(stderr, "the sound '%s' selects the clip '%s', which is not defined\n", name.c_str(),
                          clipName.c_str());
@@ -137,7 +138,8 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
         }
         std::error_code ec;
         if (!options.record.empty() && std::filesystem::equivalent(options.record, options.replay, ec)) {
-            std::fprintf(stderr, "--record would overwrite the replay it plays (%s)\n", options.replay.string().c_str());
+            std::fprintf(stderr, "--record would overwrite the replay it plays (%s)\n",
+                         options.replay.string().c_str());
             return 2;
         }
         options.scene = replay->header.scene;
@@ -234,7 +236,9 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
             const auto failed = s.checks->finish(s.engine);
             for (const auto& f : failed) std::fprintf(stderr, "%s\n", f.c_str());
             if (!failed.empty()) code = 1;
-            else std::printf("replay %s: %" PRIu64 " frames, every expected outcome held\n", s.options.replay.string().c_str(), s.frame);
+            else
+                std::printf("replay %s: %" PRIu64 " frames, every expected outcome held\n",
+                            s.options.replay.string().c_str(), s.frame);
         }
         if (!s.options.screenshot.empty() && !s.hooks->screenshot(s.options.screenshot)) {
             std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.string().c_str());

@@ -12,8 +12,8 @@
 namespace engine {
 
 struct GameSetup {
-    std::string appName;                 ///< Names the user's data folder.
-    std::filesystem::path contentDir;    ///< Used when the command line names none.
+    std::string appName;               ///< Names the user's data folder.
+    std::filesystem::path contentDir;  ///< Used when the command line names none.
     RegisterTypes registerTypes;
     /// The clip name that the game's sound `soundName` selects ("footstep" -> "Footsteps/2"),
     /// drawing any choice among variants from `random` (seeded by --seed); "" for a name that is

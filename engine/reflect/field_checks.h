@@ -31,7 +31,8 @@ using NameTable = std::array<std::pair<std::string_view, E>, N>;
 
 /// One of the names of `table`; an unknown name is reported with the list of known ones.
 template <class E, std::size_t N>
-FieldSetter<E> byName(const nlohmann::json& j, CompileContext& ctx, const NameTable<E, N>& table, std::string_view what) {
+FieldSetter<E> byName(const nlohmann::json& j, CompileContext& ctx, const NameTable<E, N>& table,
+                      std::string_view what) {
     std::string name;
     if (!decode(j, name, ctx)) return {};
     std::string choices;
@@ -56,28 +57,32 @@ nlohmann::json nameOf(E value, const NameTable<E, N>& table) {
 /// A number above zero (a mass, a radius, a camera's size, a lifetime).
 struct PositiveFloat {
     static FieldSetter<float> compile(const nlohmann::json& j, CompileContext& ctx) {
-        return codec::checked<float>(j, ctx, [](float v) { return v > 0.0f; }, "a number above 0");
+        return codec::checked<float>(
+            j, ctx, [](float v) { return v > 0.0f; }, "a number above 0");
     }
 };
 
 /// A number of zero or more (a damping, a friction, an emission rate).
 struct NonNegativeFloat {
     static FieldSetter<float> compile(const nlohmann::json& j, CompileContext& ctx) {
-        return codec::checked<float>(j, ctx, [](float v) { return v >= 0.0f; }, "a number of 0 or more");
+        return codec::checked<float>(
+            j, ctx, [](float v) { return v >= 0.0f; }, "a number of 0 or more");
     }
 };
 
 /// A whole number of zero or more (a particle limit).
 struct NonNegativeInt {
     static FieldSetter<int> compile(const nlohmann::json& j, CompileContext& ctx) {
-        return codec::checked<int>(j, ctx, [](int v) { return v >= 0; }, "a whole number of 0 or more");
+        return codec::checked<int>(
+            j, ctx, [](int v) { return v >= 0; }, "a whole number of 0 or more");
     }
 };
 
 /// A 2-vector with both parts above zero (a box's size).
 struct PositiveSize {
     static FieldSetter<Vec2> compile(const nlohmann::json& j, CompileContext& ctx) {
-        return codec::checked<Vec2>(j, ctx, [](Vec2 v) { return v.x > 0.0f && v.y > 0.0f; }, "x and y above 0");
+        return codec::checked<Vec2>(
+            j, ctx, [](Vec2 v) { return v.x > 0.0f && v.y > 0.0f; }, "x and y above 0");
     }
 };
 

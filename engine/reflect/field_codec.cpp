@@ -20,7 +20,8 @@ bool decode(const json& j, float& out, JsonReader& reader) { return reader.read(
 bool decode(const json& j, std::string& out, JsonReader& reader) { return reader.read(j, out); }
 
 bool decode(const json& j, std::uint8_t& out, JsonReader& reader) {
-    if ((j.is_number_integer() || j.is_number_unsigned()) && j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 255) {
+    if ((j.is_number_integer() || j.is_number_unsigned()) && j.get<std::int64_t>() >= 0 &&
+        j.get<std::int64_t>() <= 255) {
         out = static_cast<std::uint8_t>(j.get<int>());
         return true;
     }
@@ -33,7 +34,8 @@ namespace {
 // Reads [a, b, ...] with between `least` and `most` numbers. A list of the wrong length is
 // reported as `what`; an element that is not a number at its own place, so that the message
 // names the string in [0, "x", -10] rather than the list.
-bool numbers(const json& j, std::size_t least, std::size_t most, float* out, JsonReader& reader, std::string_view what) {
+bool numbers(const json& j, std::size_t least, std::size_t most, float* out, JsonReader& reader,
+             std::string_view what) {
     if (!j.is_array() || j.size() < least || j.size() > most) {
         reader.expected(what, j);
         return false;

@@ -81,7 +81,7 @@ Component* componentOfType(const GameObject* object, std::type_index type);
 
 /// Plain values: bool, int, byte, float, string, 2- and 3-vectors and colours.
 template <class V>
-    requires requires(const nlohmann::json& j, V& v, CompileContext& c) { codec::decode(j, v, c); }
+requires requires(const nlohmann::json& j, V& v, CompileContext& c) { codec::decode(j, v, c); }
 struct FieldCodec<V> {
     static std::string typeName() {
         if constexpr (std::is_same_v<V, bool>) return "bool";
@@ -122,7 +122,7 @@ struct FieldCodec<Ref<GameObject>> {
 
 /// A reference to a component: the path of the object that carries it, or null.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
     static std::string typeName() { return "component reference"; }
     static FieldSetter<Ref<T>> compile(const nlohmann::json& j, CompileContext& ctx) {

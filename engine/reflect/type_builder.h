@@ -62,16 +62,14 @@ public:
     /// A field set from content by `name`. V needs a FieldCodec (numbers, strings, vectors,
     /// colours, references, template references, lists of these, ...).
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, V C::*member) {
         return fieldWith<FieldCodec<V>>(std::move(name), member);
     }
 
     /// A field read by a codec of its own (a string that must name a sorting layer, say);
     /// `Codec::compile` checks the value, the field type's own codec writes state dumps.
     template <class Codec, class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& fieldWith(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& fieldWith(std::string name, V C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::typeName();
@@ -89,16 +87,14 @@ public:
 
     /// A method reachable by name, with no argument.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, void (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)()) {
         replaceOrAdd(info_.methods, MethodInfo{std::move(name), ArgKind::None,
                                                [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     /// A method reachable by name, with one string, int, float or bool argument.
     template <class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(std::string name, void (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, void (C::*fn)(A)) {
         using Tr = detail::ArgTraits<A>;
         replaceOrAdd(info_.methods, MethodInfo{std::move(name), Tr::kind, [fn](Component& c, const Arg& a) {
                                                    (static_cast<T&>(c).*fn)(Tr::get(a));
@@ -109,8 +105,7 @@ public:
     /// ArgContext&)` wherever an animation event calls it (a sound name that must be one of the
     /// game's, say).
     template <class Check, class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& methodWith(std::string name, void (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& methodWith(std::string name, void (C::*fn)(A)) {
         method(name, fn);
         for (auto& m : info_.methods)
             if (m.name == name) m.checkArg = &Check::check;
@@ -119,16 +114,14 @@ public:
 
     /// A sequence startable by name (from code, animation events or buttons).
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& sequence(std::string name, Sequence (C::*fn)()) {
-        replaceOrAdd(info_.sequences,
-                     SequenceInfo{std::move(name), ArgKind::None,
-                                  [fn](Component& c, const Arg&) { return (static_cast<T&>(c).*fn)(); }});
+    requires std::is_base_of_v<C, T> TypeBuilder& sequence(std::string name, Sequence (C::*fn)()) {
+        replaceOrAdd(info_.sequences, SequenceInfo{std::move(name), ArgKind::None, [fn](Component& c, const Arg&) {
+                                                       return (static_cast<T&>(c).*fn)();
+                                                   }});
         return *this;
     }
     template <class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& sequence(std::string name, Sequence (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& sequence(std::string name, Sequence (C::*fn)(A)) {
         using Tr = detail::ArgTraits<A>;
         replaceOrAdd(info_.sequences, SequenceInfo{std::move(name), Tr::kind, [fn](Component& c, const Arg& a) {
                                                        return (static_cast<T&>(c).*fn)(Tr::get(a));
@@ -139,8 +132,7 @@ public:
     /// Takes over the fields, methods and sequences of the registered base type B, so that a
     /// derived type is also found where a B is asked for. Register B first.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& base() {
         const TypeInfo* b = detail::findRegistered(registry_, typeid(B));
         if (!b) throw std::logic_error("register the base type before " + info_.name);
         info_.bases.push_back(b->type);

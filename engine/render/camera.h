@@ -16,8 +16,8 @@ class Engine;
 /// How a camera maps the world to the screen at one screen size. World y points up, screen y
 /// points down; both share the same scale on x and y.
 struct CameraView {
-    Vec2 center;              ///< World point at the middle of the screen.
-    float halfHeight = 5.0f;  ///< World units from the middle to the top edge.
+    Vec2 center;                  ///< World point at the middle of the screen.
+    float halfHeight = 5.0f;      ///< World units from the middle to the top edge.
     float screenWidth = 1280.0f;  ///< Pixels.
     float screenHeight = 720.0f;
 

@@ -19,11 +19,11 @@ enum class Material {
 };
 
 struct DrawItem {
-    int layer = 0;          ///< Sorting layer index (ProjectSettings::sortingLayerIndex).
-    int order = 0;          ///< Sorting order within the layer.
+    int layer = 0;                     ///< Sorting layer index (ProjectSettings::sortingLayerIndex).
+    int order = 0;                     ///< Sorting order within the layer.
     const Texture* texture = nullptr;  ///< nullptr draws a solid quad of `color`.
-    Rect source;            ///< Texels of `texture` to draw.
-    Vec2 corners[4];        ///< Screen pixels: top left, top right, bottom right, bottom left.
+    Rect source;                       ///< Texels of `texture` to draw.
+    Vec2 corners[4];                   ///< Screen pixels: top left, top right, bottom right, bottom left.
     Color color = Color::white();
     Material material = Material::Normal;
 };

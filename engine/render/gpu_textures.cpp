@@ -35,8 +35,8 @@ SDL_Texture* GpuTextures::get(const Texture& texture, bool mask, std::uint64_t f
 bool GpuTextures::refresh(Copy& copy, const Texture& texture, bool mask) {
     if (!copy.texture || copy.width != texture.width() || copy.height != texture.height()) {
         release(copy);
-        copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         texture.width(), texture.height());
+        copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                         texture.height());
         if (!copy.texture) {
             log::once("texture-create:" + std::to_string(texture.id()), log::Level::Error,
                       "cannot make a renderer texture of '" + texture.name() + "' (" + std::to_string(texture.width()) +

@@ -35,9 +35,9 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
     }
     // Keeps the survivors in emission order, so drawing order does not depend on who died.
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (!emitting_) return;
 
     const float cycle = std::max(duration, 1e-3f);

@@ -8,8 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/tracked_set.h"
 #include "engine/core/platform_hooks.h"
+#include "engine/core/tracked_set.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_textures.h"
 #include "engine/render/particle_system.h"
@@ -105,7 +105,8 @@ bool RenderSystem::open(bool headless) {
 
     vSync_ = !headless && engine_.time().vSync();
     if (!headless) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vSync_ ? SDL_RENDERER_PRESENTVSYNC : 0));
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (vSync_ ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!renderer_) log::warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -306,8 +307,8 @@ void RenderSystem::drawList(bool submit) {
     auto flush = [&] {
         if (vertices_.empty()) return;
         if (submit)
-            SDL_RenderGeometry(renderer_, batch, vertices_.data(), static_cast<int>(vertices_.size()),
-                               indices_.data(), static_cast<int>(indices_.size()));
+            SDL_RenderGeometry(renderer_, batch, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
         ++drawCalls_;
         vertices_.clear();
         indices_.clear();
@@ -369,7 +370,8 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& png) {
     // The frame texture still holds what was presented; without one, the window's back buffer
     // is read, which holds the last frame on the software renderer.
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
     bool ok = false;
     if (!read) {

@@ -12,9 +12,9 @@ namespace engine {
 
 class SpriteRenderer : public Component {
 public:
-    SpritePtr sprite;                      ///< Nothing is drawn while empty.
-    Color color = Color::white();          ///< Multiplies the sprite; alpha fades it.
-    bool flipX = false;                    ///< Mirrored left to right about the pivot.
+    SpritePtr sprite;              ///< Nothing is drawn while empty.
+    Color color = Color::white();  ///< Multiplies the sprite; alpha fades it.
+    bool flipX = false;            ///< Mirrored left to right about the pivot.
     bool flipY = false;
     Material material = Material::Normal;
     std::string sortingLayer = "Default";  ///< A name from project.json's "sortingLayers".

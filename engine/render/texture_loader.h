@@ -21,9 +21,9 @@ TexturePtr loadTexture(const std::filesystem::path& file);
 
 /// One sprite to cut from a texture.
 struct SpriteCut {
-    std::string name;          ///< Library name, "player/idle_0".
-    PixelRect rect;            ///< Texture pixels, origin at the top left.
-    Vec2 pivot{0.5f, 0.5f};    ///< Fraction of the size from the bottom left.
+    std::string name;        ///< Library name, "player/idle_0".
+    PixelRect rect;          ///< Texture pixels, origin at the top left.
+    Vec2 pivot{0.5f, 0.5f};  ///< Fraction of the size from the bottom left.
     float pixelsPerUnit = 100.0f;
 };
 

@@ -145,7 +145,8 @@ bool Scheduler::isRunning(SequenceId id) const {
 }
 
 std::size_t Scheduler::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return !r->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return !r->stopped; }));
 }
 
 bool Scheduler::isDue(const SequenceRun& run, bool endOfFrame) const {
@@ -187,8 +188,8 @@ void Scheduler::runFrame() {
             std::function<bool()> condition = std::move(run.condition);
             bool ready = false;
             run.running = true;
-            const bool ok = Component::guarded(*run.owner, "condition of sequence " + run.name,
-                                               [&] { ready = condition(); });
+            const bool ok =
+                Component::guarded(*run.owner, "condition of sequence " + run.name, [&] { ready = condition(); });
             run.running = false;
             if (!ok || run.stopped) {
                 finish(run);

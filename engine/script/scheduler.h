@@ -30,7 +30,7 @@ struct SequenceRun {
     Sequence root;
     Sequence::Handle leaf;  ///< The innermost nested sequence: the one to resume.
     WaitKind kind = WaitKind::NextFrame;
-    double deadline = 0.0;  ///< For timed waits: the clock reading at which to resume.
+    double deadline = 0.0;    ///< For timed waits: the clock reading at which to resume.
     std::uint64_t frame = 0;  ///< The frame the wait began in (end of frame: the frame to resume in).
     std::function<bool()> condition;
     bool running = false;

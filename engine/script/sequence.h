@@ -111,8 +111,6 @@ inline WaitAwaiter realSeconds(float s) { return {{WaitKind::RealSeconds, s, {}}
 /// Resumes at the end of this frame, after rendering (or of the next one, when already there).
 inline WaitAwaiter endOfFrame() { return {{WaitKind::EndOfFrame, 0.0f, {}}}; }
 /// Resumes in the first later frame in which `condition` holds; it is tested once per frame.
-inline WaitAwaiter until(std::function<bool()> condition) {
-    return {{WaitKind::Until, 0.0f, std::move(condition)}};
-}
+inline WaitAwaiter until(std::function<bool()> condition) { return {{WaitKind::Until, 0.0f, std::move(condition)}}; }
 
 }  // namespace engine

@@ -67,7 +67,8 @@ std::optional<Lunge> parseLunge(std::string_view text) {
     if (cut == std::string_view::npos) return std::nullopt;
     Lunge l{};
     // Each piece must be a number as a whole: "1.5_3" and "1_2_3" are refused.
-    if (!parseWhole(text.substr(0, cut), l.direction) || !parseNumber(text.substr(cut + 1), l.force)) return std::nullopt;
+    if (!parseWhole(text.substr(0, cut), l.direction) || !parseNumber(text.substr(cut + 1), l.force))
+        return std::nullopt;
     return l;
 }
 
@@ -149,7 +150,8 @@ void Events::createSwing(std::string id) {
     GameObject* strike = engine().instantiate(strikeTemplate(id), at);
     if (!strike) return;
     // A strike lives as long as its animation; one without an animator is left to others.
-    if (auto* animator = strike->getComponent<engine::Animator>()) engine().destroy(*strike, animator->currentStateLength());
+    if (auto* animator = strike->getComponent<engine::Animator>())
+        engine().destroy(*strike, animator->currentStateLength());
 }
 
 void Events::move(std::string parameters) {

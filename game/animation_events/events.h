@@ -20,9 +20,9 @@ public:
     engine::Ref<engine::GameObject> point;  ///< Where spawn places its effect.
     engine::TemplateRef prefab;             ///< The effect of spawn.
     engine::TemplateRef PrefabLeaves;       ///< The effect of spawn while standing in leaves.
-    bool isPlayer = false;  ///< Only the player's spawn shakes the camera.
-    bool IsLeaves = false;  ///< Inside a trigger area tagged "Leaves_0".
-    bool glide = false;     ///< An animation-driven lunge is under way (from move to setGlideFalse).
+    bool isPlayer = false;                  ///< Only the player's spawn shakes the camera.
+    bool IsLeaves = false;                  ///< Inside a trigger area tagged "Leaves_0".
+    bool glide = false;                     ///< An animation-driven lunge is under way (from move to setGlideFalse).
 
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

@@ -109,7 +109,8 @@ void AudioManager::SpawnSound(engine::Engine& engine, std::string_view name) {
     if (choice && choice->index >= 0) {
         // A list shorter than the catalogue expects is a scene fault: that sound stays silent.
         const auto* clips = am->list(choice->field);
-        if (clips && choice->index < static_cast<int>(clips->size())) clip = (*clips)[static_cast<std::size_t>(choice->index)];
+        if (clips && choice->index < static_cast<int>(clips->size()))
+            clip = (*clips)[static_cast<std::size_t>(choice->index)];
     } else if (choice) {
         if (const ClipPtr* c = am->single(choice->field)) clip = *c;
     }

@@ -21,12 +21,11 @@ public:
     /// The scene's manager, found again on demand after a load (or when it is gone).
     static engine::Ref<AudioManager> AM;
 
-    std::vector<engine::ClipPtr> Footsteps, PlayerSwings, Magics, Glides, DeathSnares, Dirts, Stamps, Crow,
-        Transitions, Thunders;
-    engine::ClipPtr PlayerAttacked, EnemyAttacked, PlaceInSheath, PlayerDeath, HPPoint, SmallBoss2Attck,
-        Boss2Falling, Boss2Clap, Laser, Boss2Fire, Boss5CutsceneFalling, Stamp0, Boss4Start,
-        PlayerDeathBoss4Cutscene, Boss5PunchCutscene, Wind, Boss5Death, Knees, Boss5Fall, CrowWings, StartTom,
-        Rewind, AttackWave, Click;
+    std::vector<engine::ClipPtr> Footsteps, PlayerSwings, Magics, Glides, DeathSnares, Dirts, Stamps, Crow, Transitions,
+        Thunders;
+    engine::ClipPtr PlayerAttacked, EnemyAttacked, PlaceInSheath, PlayerDeath, HPPoint, SmallBoss2Attck, Boss2Falling,
+        Boss2Clap, Laser, Boss2Fire, Boss5CutsceneFalling, Stamp0, Boss4Start, PlayerDeathBoss4Cutscene,
+        Boss5PunchCutscene, Wind, Boss5Death, Knees, Boss5Fall, CrowWings, StartTom, Rewind, AttackWave, Click;
 
     /// Plays the sound `name` once in `engine`'s scene, unless the settings key "Sound" is 1 or
     /// UIManager::IsPaused. Logs "AUDIOCLIP IS NULL" when the name selects no clip.

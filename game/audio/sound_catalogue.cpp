@@ -9,11 +9,11 @@ namespace {
 
 /// How a name picks its entry of a clip field.
 enum class Pick {
-    Single,   ///< a single clip field
-    Entry,    ///< entry `n` of a list
-    Any,      ///< any entry of the whole list
-    FirstN,   ///< any of the first `n` entries
-    Echo,     ///< the single clip, as the three-punch echo
+    Single,  ///< a single clip field
+    Entry,   ///< entry `n` of a list
+    Any,     ///< any entry of the whole list
+    FirstN,  ///< any of the first `n` entries
+    Echo,    ///< the single clip, as the three-punch echo
 };
 
 struct Range {

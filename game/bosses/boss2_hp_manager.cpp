@@ -1,8 +1,8 @@
 #include "game/bosses/boss2_hp_manager.h"
 
 #include "engine/core/engine.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/render_codecs.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/audio/audio_manager.h"
 #include "game/bosses/boss_data.h"
 

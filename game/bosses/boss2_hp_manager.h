@@ -19,14 +19,14 @@ public:
     /// Scaled seconds of the hit flash, during which further hits are ignored.
     static constexpr float kHitFlash = 0.1f;
 
-    int HPPoints = 0;                         ///< Remaining HP; goes on below 0 after the defeat.
-    engine::Ref<engine::GameObject> HPPanel;  ///< Row whose children are the HP icons.
-    engine::TemplateRef hpPoint;              ///< One HP icon.
+    int HPPoints = 0;                                              ///< Remaining HP; goes on below 0 after the defeat.
+    engine::Ref<engine::GameObject> HPPanel;                       ///< Row whose children are the HP icons.
+    engine::TemplateRef hpPoint;                                   ///< One HP icon.
     engine::Material StandartMaterial = engine::Material::Normal;  ///< The body part's usual look.
     engine::Material AttackedMaterial = engine::Material::Flat;    ///< Its look during the flash.
     engine::Ref<engine::SpriteRenderer> AttackedBodyPart;          ///< The part that flashes.
-    bool a = false;         ///< Stage mode: the stage director fills the row.
-    bool attacked = false;  ///< During the hit flash.
+    bool a = false;                                                ///< Stage mode: the stage director fills the row.
+    bool attacked = false;                                         ///< During the hit flash.
 
     /// A simple strike: one point, the flash and "enemyAttacked"; at 0 the stage director.
     void damageHP();

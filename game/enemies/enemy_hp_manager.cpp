@@ -165,7 +165,8 @@ void EnemyHPManager::damageHP() {
 
 void EnemyHPManager::die(GameObject& body) {
     AudioManager::SpawnSound(engine(), "deathSnare");
-    if (!dontCreateHP) engine().instantiate("Prefabs/Other/HPPointsSpawn", transform().position() + Vec3(0.0f, 3.0f, 0.0f));
+    if (!dontCreateHP)
+        engine().instantiate("Prefabs/Other/HPPointsSpawn", transform().position() + Vec3(0.0f, 3.0f, 0.0f));
 
     const engine::SpriteRenderer& sprite = *Ref<engine::SpriteRenderer>(body.getComponent<engine::SpriteRenderer>());
     const engine::Animator& animator = *Ref<engine::Animator>(body.getComponent<engine::Animator>());

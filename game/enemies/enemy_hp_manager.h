@@ -30,11 +30,11 @@ public:
     engine::Ref<engine::GameObject> DefPanel;
     engine::TemplateRef hpPoint;   ///< One HP icon.
     engine::TemplateRef defPoint;  ///< One defence icon.
-    bool a = false;             ///< Boss: at start the stage director fills the rows instead.
-    bool dontCreateHP = false;  ///< No HP pickup burst at death.
-    bool blinking = false;      ///< defBlink is running.
-    bool attacked = false;      ///< Within kHitCooldown of an accepted damageHP.
-    int startDef = 0;           ///< DefPoints at start; the damage rule measures broken points from it.
+    bool a = false;                ///< Boss: at start the stage director fills the rows instead.
+    bool dontCreateHP = false;     ///< No HP pickup burst at death.
+    bool blinking = false;         ///< defBlink is running.
+    bool attacked = false;         ///< Within kHitCooldown of an accepted damageHP.
+    int startDef = 0;              ///< DefPoints at start; the damage rule measures broken points from it.
 
     void start() override;
     /// Keeps each row centred on its panel as icons come and go.

@@ -29,7 +29,9 @@ void EnemyPlace::onTriggerExit(engine::Collider& other) {
 }
 
 void EnemyPlace::reflect(engine::TypeBuilder<EnemyPlace>& t) {
-    t.field("target", &EnemyPlace::target).field("hasPlayer", &EnemyPlace::hasPlayer).field("bossType", &EnemyPlace::bossType);
+    t.field("target", &EnemyPlace::target)
+        .field("hasPlayer", &EnemyPlace::hasPlayer)
+        .field("bossType", &EnemyPlace::bossType);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ public:
     /// Scaled seconds the defence strike's hit effect stays.
     static constexpr float kEffectLifetime = 0.6f;
 
-    std::uint8_t type = 0;     ///< 0: damages HP; otherwise damages defence points.
+    std::uint8_t type = 0;      ///< 0: damages HP; otherwise damages defence points.
     bool followPlayer = false;  ///< The strike moves with the player every frame.
 
     void start() override;

@@ -39,9 +39,9 @@ public:
 
     SpriteLook _b{engine::Material::Flat, engine::Color(0, 0, 0, 1)};  ///< First blink look.
     SpriteLook _w{engine::Material::Flat, engine::Color(1, 1, 1, 1)};  ///< Second blink look.
-    SpriteLook usuall;                                                   ///< Restored at the end.
-    engine::Ref<engine::GameObject> player;  ///< The object named "Player", found at start.
-    float _t = 0.0f;                         ///< Blink clock, real seconds.
+    SpriteLook usuall;                                                 ///< Restored at the end.
+    engine::Ref<engine::GameObject> player;                            ///< The object named "Player", found at start.
+    float _t = 0.0f;                                                   ///< Blink clock, real seconds.
 
     void start() override;
     void onDestroy() override;

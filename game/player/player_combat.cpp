@@ -66,7 +66,8 @@ void PlayerCombat::special_attack() {
 }
 
 Sequence PlayerCombat::simpleAttackEvent() {
-    return comboSteps({0, simpleAttackClicked, simpleAttacked, simpleAttackEventStarted, simpleAttackAmount, false, true});
+    return comboSteps(
+        {0, simpleAttackClicked, simpleAttacked, simpleAttackEventStarted, simpleAttackAmount, false, true});
 }
 
 Sequence PlayerCombat::specialAttackEvent() {

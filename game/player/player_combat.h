@@ -24,8 +24,8 @@ public:
     /// Wind-up of the dash attack before it moves, scaled seconds.
     static constexpr float kDashAttackWindUp = 0.2f;
 
-    int simpleAttackClicked = 0;   ///< Current step of the simple combo, from 0.
-    int simpleAttackAmount = 0;    ///< Steps of the simple combo.
+    int simpleAttackClicked = 0;  ///< Current step of the simple combo, from 0.
+    int simpleAttackAmount = 0;   ///< Steps of the simple combo.
     int specialAttackClicked = 0;
     int specialAttackAmount = 0;
     bool simpleAttacked = false;            ///< A click is queued for the next simple step.

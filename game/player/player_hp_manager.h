@@ -21,8 +21,8 @@ public:
     engine::Ref<engine::GameObject> V;      ///< Overlay (HudImage) that blinks on a hit.
     int HP = 0;                             ///< Current points; the row has as many children.
     bool IsVBlinking = false;
-    bool canDeath = false;   ///< Off for scripted fights: the last point then does not kill.
-    bool canDamage = true;   ///< Off for kDamageCooldown real seconds after each removed point.
+    bool canDeath = false;  ///< Off for scripted fights: the last point then does not kill.
+    bool canDamage = true;  ///< Off for kDamageCooldown real seconds after each removed point.
 
     /// Fills the row with HP points.
     void start() override;

@@ -27,7 +27,8 @@ bool PlayerMovement::isGrounded() const {
     const Ref<engine::Collider> feet = gameObject().getComponent<engine::Collider>();
     // Just above the bottom of the body, so a player standing on the ground overlaps it.
     const Vec2 origin{transform().position().x, feet->bounds().y + 0.1f};
-    return engine().service<engine::PhysicsWorld>()
+    return engine()
+        .service<engine::PhysicsWorld>()
         .boxCast(origin, boxCast, 0.0f, Vec2{0.0f, 0.0f}, 1.0f, layerMaskForGrounded)
         .has_value();
 }

@@ -25,12 +25,12 @@ public:
     /// Scaled seconds between touching the ground and getting control back.
     static constexpr float kLandingRecovery = 0.3f;
 
-    bool canJump = false;  ///< A jump or a glide may start.
-    bool canMove = false;  ///< The player's own input steers it on the ground.
-    float moveSpeed = 0.0f;  ///< Running speed, world units per second.
-    float h_axis = 0.0f;     ///< Horizontal input: -1, 0 or +1.
-    bool pressed = false;    ///< Someone else (d-pad, script) owns h_axis; the keyboard is not read.
-    engine::Vec2 boxCast;    ///< Width and height of the ground probe box, world units.
+    bool canJump = false;                    ///< A jump or a glide may start.
+    bool canMove = false;                    ///< The player's own input steers it on the ground.
+    float moveSpeed = 0.0f;                  ///< Running speed, world units per second.
+    float h_axis = 0.0f;                     ///< Horizontal input: -1, 0 or +1.
+    bool pressed = false;                    ///< Someone else (d-pad, script) owns h_axis; the keyboard is not read.
+    engine::Vec2 boxCast;                    ///< Width and height of the ground probe box, world units.
     engine::LayerMask layerMaskForGrounded;  ///< Layers that count as ground.
 
     void start() override;

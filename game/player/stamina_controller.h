@@ -11,10 +11,10 @@ namespace game {
 class StaminaController : public engine::Component {
 public:
     engine::Ref<engine::HudSlider> stamSlider;  ///< Its value is the stamina (clamped to its bounds).
-    float timeToRegen = 0.0f;  ///< Scaled seconds after a spend before refilling starts.
-    float regenSpeed = 0.0f;   ///< Stamina per scaled second while refilling.
-    float stamToSkill = 0.0f;  ///< One unit of cost.
-    float regenTimer = 0.0f;   ///< Seconds since the last spend while the bar is not full.
+    float timeToRegen = 0.0f;                   ///< Scaled seconds after a spend before refilling starts.
+    float regenSpeed = 0.0f;                    ///< Stamina per scaled second while refilling.
+    float stamToSkill = 0.0f;                   ///< One unit of cost.
+    float regenTimer = 0.0f;                    ///< Seconds since the last spend while the bar is not full.
 
     void update() override;
 

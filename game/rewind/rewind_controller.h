@@ -35,8 +35,8 @@ struct RecordObject {
     std::string objName;  ///< Type 2: the enemy's name up to its first "(".
     engine::Ref<engine::GameObject> obj;
     engine::Ref<engine::GameObject> enemyPlace;  ///< Type 2: the enemy's arena at registration.
-    std::uint8_t type = 0;  ///< 0 player, 1 camera, 2 enemy, 3 PlayerCantAttack marker, 4 HP pickup.
-    bool toDestr = false;   ///< Re-created by a playback; dropped when the rewind ends.
+    std::uint8_t type = 0;            ///< 0 player, 1 camera, 2 enemy, 3 PlayerCantAttack marker, 4 HP pickup.
+    bool toDestr = false;             ///< Re-created by a playback; dropped when the rewind ends.
     std::vector<EventRecord> events;  ///< Newest first.
 
     /// Enables or disables the object's animator, when both exist.

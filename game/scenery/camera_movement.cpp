@@ -73,7 +73,8 @@ void CameraMovement::lateUpdate() {
 
 void CameraMovement::StartMusic() {
     engine::Ref<engine::GameObject> songs = world().find("Songs");
-    engine::Ref<engine::AudioSource>(songs->transform().child(0).gameObject().getComponent<engine::AudioSource>())->play();
+    engine::Ref<engine::AudioSource>(songs->transform().child(0).gameObject().getComponent<engine::AudioSource>())
+        ->play();
 }
 
 void CameraMovement::setEnemy(engine::Ref<engine::GameObject> enemy) { enemyTarget = enemy; }

@@ -11,19 +11,19 @@ namespace game {
 
 class CameraMovement : public engine::Component {
 public:
-    bool IsDontFollow = false;                    ///< A scripted scene drives the camera.
+    bool IsDontFollow = false;                     ///< A scripted scene drives the camera.
     engine::Ref<engine::GameObject> followTarget;  ///< Defaults to the object named "Player".
     engine::Ref<engine::GameObject> player;        ///< Taken from followTarget at start.
-    float moveSpeed = 0.0f;     ///< Easing rate per second; moveSpeed x delta >= 1 snaps.
-    float camSize = 0.0f;       ///< Zoom target (half-height, world units) before the run widening.
-    float startCamSize = 0.0f;  ///< The camera's size at start: the zoom with no enemy.
-    engine::Vec3 targetPos;     ///< Last follow target position.
-    engine::Ref<engine::GameObject> enemyTarget;  ///< The engaged enemy; empty when none.
-    engine::Vec3 lerpTo;        ///< Where a smooth shake pushes towards.
-    float minOffsetCamSize = 0.0f;  ///< Zoom bounds while an enemy is engaged.
+    float moveSpeed = 0.0f;                        ///< Easing rate per second; moveSpeed x delta >= 1 snaps.
+    float camSize = 0.0f;                          ///< Zoom target (half-height, world units) before the run widening.
+    float startCamSize = 0.0f;                     ///< The camera's size at start: the zoom with no enemy.
+    engine::Vec3 targetPos;                        ///< Last follow target position.
+    engine::Ref<engine::GameObject> enemyTarget;   ///< The engaged enemy; empty when none.
+    engine::Vec3 lerpTo;                           ///< Where a smooth shake pushes towards.
+    float minOffsetCamSize = 0.0f;                 ///< Zoom bounds while an enemy is engaged.
     float maxOffsetCamSize = 0.0f;
-    engine::Vec2 power;         ///< Offset of the running smooth shake, world units.
-    bool shaking = false;       ///< During the 0.1 s push of a smooth shake.
+    engine::Vec2 power;    ///< Offset of the running smooth shake, world units.
+    bool shaking = false;  ///< During the 0.1 s push of a smooth shake.
 
     void start() override;
     void lateUpdate() override;

@@ -14,7 +14,7 @@ namespace game {
 class BossPlace : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> blockers;  ///< The arena's barriers, shown when the fight opens.
-    bool IsRocksDown = false;  ///< The falling body of boss 2's introduction has landed.
+    bool IsRocksDown = false;                               ///< The falling body of boss 2's introduction has landed.
 
     static void reflect(engine::TypeBuilder<BossPlace>& t);
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/platform/host_loop.h"
 #include "engine/core/settings_store.h"
+#include "engine/platform/host_loop.h"
 #include "game/audio/audio_manager.h"
 #include "game/ui/transition_controller.h"
 #include "game/ui/ui_manager.h"

@@ -133,9 +133,7 @@ void UIManager::Pause(bool isPause) {
     IsPaused = isPause;
 }
 
-bool UIManager::livePlay() const {
-    return !IsPaused && isActive() && !(PausePanel && PausePanel->activeSelf());
-}
+bool UIManager::livePlay() const { return !IsPaused && isActive() && !(PausePanel && PausePanel->activeSelf()); }
 
 void UIManager::pauseLivePlay() {
     // The death screen and scripted scenes (HUD hidden) go on; a level whose cover is still

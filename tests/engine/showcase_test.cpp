@@ -75,14 +75,17 @@ TEST(Showcase, WorldSpritesHudAndTextShareOneFrame) {
     ASSERT_NE(render, nullptr);
     const auto png = dir.path() / "showcase.png";
     ASSERT_TRUE(render->saveScreenshot(png));
-    if (const char* keep = std::getenv("SHOWCASE_PNG")) std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("SHOWCASE_PNG"))
+        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
     const TexturePtr shot = loadTexture(png);
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 1280);
     ASSERT_EQ(shot->height(), 720);
 
     // 72 pixels a unit, the camera at the origin: world (x, y) is pixel (640 + 72x, 360 - 72y).
-    auto px = [](float x, float y) { return std::pair{static_cast<int>(640 + 72 * x), static_cast<int>(360 - 72 * y)}; };
+    auto px = [](float x, float y) {
+        return std::pair{static_cast<int>(640 + 72 * x), static_cast<int>(360 - 72 * y)};
+    };
     auto [skyX, skyY] = px(-6, 2);
     expectNear(at(*shot, skyX, skyY), {0x3a, 0x2a, 0x5a}, "the sky is the camera's background");
     auto [sunX, sunY] = px(4, 2);

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/content_check.h"
 #include "engine/content/content_library.h"
+#include "engine/platform/content_check.h"
 #include "engine/platform/engine_types.h"
 #include "engine/reflect/registry.h"
 #include "game/register.h"
@@ -52,9 +52,10 @@ TEST(GameContent, AnimationEventsNeedTheGamesSoundsStrikesAndLunges) {
         {"/events/4/arg", "createSwing places the template 'Prefabs/FX/Swings/Attack_99_L', which cannot be found"},
         {"/events/5/arg", "'createSwing' of Events takes string, not int"},
         {"/events/7/arg", "expected a lunge \"direction_force\" such as \"-1_12\", found \"-1-12\""},
-        {"/events/8/method", "no component of 'Hero' in resources/Prefabs/Hero.json, which plays this clip through "
-                             "the controller 'Hero/Hero', has a method or sequence named 'setCanMoveTrue' (its "
-                             "components: Animator, Events)"},
+        {"/events/8/method",
+         "no component of 'Hero' in resources/Prefabs/Hero.json, which plays this clip through "
+         "the controller 'Hero/Hero', has a method or sequence named 'setCanMoveTrue' (its "
+         "components: Animator, Events)"},
     };
     for (const auto& [place, fragment] : expected) {
         const bool found = std::any_of(s.errors.begin(), s.errors.end(), [&](const engine::ContentError& e) {

@@ -30,8 +30,9 @@ namespace {
 using engine::SettingsStore;
 
 int usage() {
-    std::fprintf(stderr, "usage: settings_writer write DIR | check DIR | set DIR int:K=V|str:K=V ... | "
-                         "show DIR int:K|str:K ...\n");
+    std::fprintf(stderr,
+                 "usage: settings_writer write DIR | check DIR | set DIR int:K=V|str:K=V ... | "
+                 "show DIR int:K|str:K ...\n");
     return 2;
 }
 

@@ -58,7 +58,9 @@ void Probe::reflect(engine::TypeBuilder<Probe>& t) {
         .sequence("waitThenSay", &Probe::waitThenSay);
 }
 
-void SpecialProbe::reflect(engine::TypeBuilder<SpecialProbe>& t) { t.base<Probe>().field("extra", &SpecialProbe::extra); }
+void SpecialProbe::reflect(engine::TypeBuilder<SpecialProbe>& t) {
+    t.base<Probe>().field("extra", &SpecialProbe::extra);
+}
 
 void registerProbes(engine::TypeRegistry& registry) {
     registry.add<Probe>("Probe");

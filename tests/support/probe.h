@@ -30,7 +30,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> targets;
     engine::MethodBinding onClick;
 
-    int countSeenAtStart = -1;   ///< `count` as Start saw it.
+    int countSeenAtStart = -1;  ///< `count` as Start saw it.
     int updates = 0;
     std::vector<std::string> received;  ///< Methods called by name, with their arguments.
 
@@ -46,9 +46,18 @@ public:
 
     void ping() { received.push_back("ping"); }
     void say(std::string text) { received.push_back("say " + text); }
-    void add(int n) { count += n; received.push_back("add " + std::to_string(n)); }
-    void setSpeed(float s) { speed = s; received.push_back("setSpeed"); }
-    void setFlag(bool on) { flag = on; received.push_back(on ? "setFlag true" : "setFlag false"); }
+    void add(int n) {
+        count += n;
+        received.push_back("add " + std::to_string(n));
+    }
+    void setSpeed(float s) {
+        speed = s;
+        received.push_back("setSpeed");
+    }
+    void setFlag(bool on) {
+        flag = on;
+        received.push_back(on ? "setFlag true" : "setFlag false");
+    }
 
     /// Counts `count` up once per frame, forever.
     engine::Sequence ticking();

@@ -40,9 +40,9 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
     const bool gameComponents = options_.gameComponents;
     const engine::RegisterTypes extra = options_.extraComponents;
     engine_ = std::make_unique<engine::Engine>(config, engine::withEngineTypes([&](engine::TypeRegistry& r) {
-        if (gameComponents) game::registerComponents(r);
-        if (extra) extra(r);
-    }));
+                                                   if (gameComponents) game::registerComponents(r);
+                                                   if (extra) extra(r);
+                                               }));
     for (const auto& e : engine_->startupErrors()) ADD_FAILURE() << e.toString();
     input_ = static_cast<HarnessInput*>(&engine_->addSystem(std::make_unique<HarnessInput>()));
     if (options_.platformSystems || options_.liveInput) {

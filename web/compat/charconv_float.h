@@ -4,8 +4,8 @@
 // uses, on the C library: strtod in the "C" locale that a web page always has, and the shortest
 // %g text that reads back to the same value. Natively the standard library's own are used.
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +50,11 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
     return web_charconv::parse(first, last, value);
 }
-inline to_chars_result to_chars(char* first, char* last, float value) { return web_charconv::print(first, last, value, 9); }
-inline to_chars_result to_chars(char* first, char* last, double value) { return web_charconv::print(first, last, value, 17); }
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return web_charconv::print(first, last, value, 9);
+}
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return web_charconv::print(first, last, value, 17);
+}
 
 }  // namespace std

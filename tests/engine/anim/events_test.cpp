@@ -56,7 +56,9 @@ const EventCase kEventCases[] = {
      [](Animator& a) { a.play("Once"); },
      {"say start", "add 1", "add 2", "say end"}},
     // Cut leaves for Loop halfway through Strike/Once; one frame covers all of it.
-    {"AnExitTimeInsideTheFrameEndsTheEventsThere", 0.25f, 2,
+    {"AnExitTimeInsideTheFrameEndsTheEventsThere",
+     0.25f,
+     2,
      [](Animator& a) {
          a.play("Cut");
          a.speed = 4.0f;

@@ -14,9 +14,9 @@
 #include "engine/art/art_names.h"
 #include "engine/art/contact_sheet.h"
 #include "engine/content/content_library.h"
-#include "engine/platform/engine_types.h"
 #include "engine/platform/command_line.h"
 #include "engine/platform/content_check.h"
+#include "engine/platform/engine_types.h"
 #include "engine/reflect/registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_loader.h"
@@ -38,7 +38,8 @@ Scenario::Options fixtureOptions(const fs::path& content = art_test::kFixture) {
     return o;
 }
 
-bool hasError(const ContentErrors& errors, const std::string& fileEnd, const std::string& place, const std::string& part) {
+bool hasError(const ContentErrors& errors, const std::string& fileEnd, const std::string& place,
+              const std::string& part) {
     for (const ContentError& e : errors)
         if (e.file.ends_with(fileEnd) && e.place == place && e.message.find(part) != std::string::npos) return true;
     return false;
@@ -65,12 +66,14 @@ TEST(ArtContent, SpriteFieldsNameOnlySpritesTheDefinitionsProduce) {
 TEST(ArtContent, TheCheckerReportsArtMistakesAndClipsNamingMissingSprites) {
     TempDir dir;
     art_test::copyFixture(dir.path());
-    art_test::writeFile(dir.path() / "art/broken.json", R"({ "sprites": { "x": { "shapes": [] } }, "atlas": "broken" })");
+    art_test::writeFile(dir.path() / "art/broken.json",
+                        R"({ "sprites": { "x": { "shapes": [] } }, "atlas": "broken" })");
     art_test::writeFile(dir.path() / "art/notes.txt", "sketches");
     // A scene naming a sprite of the broken atlas: what that atlas makes is unsure, so only the
     // atlas's own mistake is reported.
-    art_test::writeFile(dir.path() / "scenes/Sprites.json",
-                        R"({ "objects": [ { "name": "A", "components": [ { "type": "SpriteRenderer", "sprite": "broken/y" } ] } ] })");
+    art_test::writeFile(
+        dir.path() / "scenes/Sprites.json",
+        R"({ "objects": [ { "name": "A", "components": [ { "type": "SpriteRenderer", "sprite": "broken/y" } ] } ] })");
     TypeRegistry registry;
     registerEngineTypes(registry);
     ContentLibrary library(dir.path(), registry);
@@ -101,7 +104,8 @@ TEST(ArtContent, SpriteNamesAreReadAgainWhenADefinitionChanges) {
     EXPECT_TRUE(after->accepts("hero/run_5"));
 
     TempDir none;
-    EXPECT_EQ(art::artNamesFor(none.path()), nullptr) << "no art folder: sprites come from elsewhere and names are not checked";
+    EXPECT_EQ(art::artNamesFor(none.path()), nullptr)
+        << "no art folder: sprites come from elsewhere and names are not checked";
 }
 
 TEST(ArtContent, ContactSheetsShowEverySpriteOnce) {
@@ -142,27 +146,66 @@ TEST(ArtContent, TheGamesArtHasEverySpriteTheGameNames) {
     const art::ArtNames names = art::readArtNames(GAME_CONTENT_DIR, errors);
     EXPECT_TRUE(errors.empty()) << toString(errors);
     EXPECT_TRUE(names.brokenAtlases.empty());
-    const std::vector<std::string> animations = {
-        "player/idle", "player/run", "player/jump", "player/land", "player/glide", "player/attacked", "player/death",
-        "player/attack0_0", "player/attack0_1", "player/attack0_2", "player/attack1_0", "player/attack1_1",
-        "player/attack2_0", "fx/swing_attack0_0", "fx/swing_attack0_1", "fx/swing_attack0_2", "fx/swing_attack1_0",
-        "fx/swing_attack1_1", "fx/swing_attack2_0", "fx/ad_0", "fx/ad_1", "fx/ad_2", "fx/ad_3", "fx/hp_burst",
-        "cover/ink", "cover/iris", "enemy/idle", "enemy/walk", "enemy/attack0", "enemy/attack1", "enemy/attack2",
-        "enemy/hurt", "enemy/death", "witch/idle", "witch/walk", "witch/attack0", "witch/attack1", "witch/hurt",
-        "witch/death", "boss0/idle", "boss0/walk", "boss0/attack0", "boss0/attack1", "boss0/attack2", "boss0/hurt",
-        "boss0/death"};
+    const std::vector<std::string> animations = {"player/idle",
+                                                 "player/run",
+                                                 "player/jump",
+                                                 "player/land",
+                                                 "player/glide",
+                                                 "player/attacked",
+                                                 "player/death",
+                                                 "player/attack0_0",
+                                                 "player/attack0_1",
+                                                 "player/attack0_2",
+                                                 "player/attack1_0",
+                                                 "player/attack1_1",
+                                                 "player/attack2_0",
+                                                 "fx/swing_attack0_0",
+                                                 "fx/swing_attack0_1",
+                                                 "fx/swing_attack0_2",
+                                                 "fx/swing_attack1_0",
+                                                 "fx/swing_attack1_1",
+                                                 "fx/swing_attack2_0",
+                                                 "fx/ad_0",
+                                                 "fx/ad_1",
+                                                 "fx/ad_2",
+                                                 "fx/ad_3",
+                                                 "fx/hp_burst",
+                                                 "cover/ink",
+                                                 "cover/iris",
+                                                 "enemy/idle",
+                                                 "enemy/walk",
+                                                 "enemy/attack0",
+                                                 "enemy/attack1",
+                                                 "enemy/attack2",
+                                                 "enemy/hurt",
+                                                 "enemy/death",
+                                                 "witch/idle",
+                                                 "witch/walk",
+                                                 "witch/attack0",
+                                                 "witch/attack1",
+                                                 "witch/hurt",
+                                                 "witch/death",
+                                                 "boss0/idle",
+                                                 "boss0/walk",
+                                                 "boss0/attack0",
+                                                 "boss0/attack1",
+                                                 "boss0/attack2",
+                                                 "boss0/hurt",
+                                                 "boss0/death"};
     for (const std::string& a : animations) {
         EXPECT_TRUE(names.sprites.contains(a + "_0")) << a;
         EXPECT_TRUE(names.sprites.contains(a + "_1")) << a << " has more than one frame";
     }
     const std::vector<std::string> statics = {
-        "fx/hp_point", "hud/arrow_left", "hud/arrow_right", "hud/jump", "hud/glide", "hud/attack_simple",
-        "hud/attack_special", "hud/pause", "hud/hp_point", "hud/enemy_hp", "hud/enemy_defence", "hud/stamina_back",
-        "hud/stamina_fill", "level0/sky", "level0/sun", "level0/far_0", "level0/far_1", "level0/near_0",
-        "level0/near_1", "level0/ground", "level0/ground_fill", "level0/platform", "level0/tree_0", "level0/tree_1",
-        "level0/tree_2", "level0/grass_0", "level0/grass_1", "level0/grass_2", "level0/rock_0", "level0/rock_1",
-        "level0/rock_2", "level0/ruin_pillar", "level0/ruin_arch", "level0/ruin_wall", "level0/stone_edge",
-        "ui/glyph_0", "ui/glyph_1", "ui/glyph_2", "ui/glyph_3", "ui/glyph_4", "ui/glyph_5", "ui/glyph_death",
-        "ui/panel", "ui/circle", "ui/vignette", "ui/button", "cover/black", "enemy/remains", "witch/remains"};
+        "fx/hp_point",        "hud/arrow_left",     "hud/arrow_right",  "hud/jump",         "hud/glide",
+        "hud/attack_simple",  "hud/attack_special", "hud/pause",        "hud/hp_point",     "hud/enemy_hp",
+        "hud/enemy_defence",  "hud/stamina_back",   "hud/stamina_fill", "level0/sky",       "level0/sun",
+        "level0/far_0",       "level0/far_1",       "level0/near_0",    "level0/near_1",    "level0/ground",
+        "level0/ground_fill", "level0/platform",    "level0/tree_0",    "level0/tree_1",    "level0/tree_2",
+        "level0/grass_0",     "level0/grass_1",     "level0/grass_2",   "level0/rock_0",    "level0/rock_1",
+        "level0/rock_2",      "level0/ruin_pillar", "level0/ruin_arch", "level0/ruin_wall", "level0/stone_edge",
+        "ui/glyph_0",         "ui/glyph_1",         "ui/glyph_2",       "ui/glyph_3",       "ui/glyph_4",
+        "ui/glyph_5",         "ui/glyph_death",     "ui/panel",         "ui/circle",        "ui/vignette",
+        "ui/button",          "cover/black",        "enemy/remains",    "witch/remains"};
     for (const std::string& s : statics) EXPECT_TRUE(names.sprites.contains(s)) << s;
 }

@@ -72,7 +72,8 @@ struct Drawn {
 inline Drawn draw(const engine::art::AtlasDefinition& atlas, const std::string& name) {
     for (const auto& job : engine::art::frameJobs(atlas))
         if (job.name == name)
-            return {job.canvas.pixelWidth(), job.canvas.pixelHeight(), engine::art::drawSprite(*job.rig, job.pose, job.canvas)};
+            return {job.canvas.pixelWidth(), job.canvas.pixelHeight(),
+                    engine::art::drawSprite(*job.rig, job.pose, job.canvas)};
     ADD_FAILURE() << "no sprite " << name;
     return {};
 }

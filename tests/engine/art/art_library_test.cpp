@@ -41,7 +41,8 @@ Snapshot snapshot(const ArtLibrary& library) {
             const Texture& page = *atlas.pages[static_cast<std::size_t>(sprite.page)];
             std::vector<std::uint32_t> px;
             for (int y = 0; y < sprite.rect.height; ++y)
-                for (int x = 0; x < sprite.rect.width; ++x) px.push_back(page.pixel(sprite.rect.x + x, sprite.rect.y + y));
+                for (int x = 0; x < sprite.rect.width; ++x)
+                    px.push_back(page.pixel(sprite.rect.x + x, sprite.rect.y + y));
             s.pixels.push_back(std::move(px));
         }
     return s;

@@ -19,8 +19,8 @@ namespace {
 // world (x, y) is pixel (size/2 + x, size/2 - y).
 art_test::Drawn drawShapes(const std::string& shapes, int size = 32) {
     const std::string text = R"({ "sprites": { "s": { "canvas": { "size": [)" + std::to_string(size) + ", " +
-                             std::to_string(size) + R"(], "pixelsPerUnit": 1, "pivot": [0.5, 0.5] }, "shapes": [)" + shapes +
-                             "] } } }";
+                             std::to_string(size) + R"(], "pixelsPerUnit": 1, "pivot": [0.5, 0.5] }, "shapes": [)" +
+                             shapes + "] } } }";
     return art_test::draw(art_test::atlasOf(text), "test/s");
 }
 
@@ -71,7 +71,8 @@ TEST(Rasterizer, OverlappingPiecesCountOnceAndAReversedOneCutsAHole) {
     EXPECT_FLOAT_EQ(both.at(7, 7), 1.0f) << "the overlap is covered once, not twice";
     Picture p(16, 16);
     p.paint(both, Color{1, 0, 0, 1}, 0.5f);
-    EXPECT_NEAR(p.pixel(7, 7).a, 0.5f, 1e-6) << "a half-transparent shape stays half transparent where its pieces overlap";
+    EXPECT_NEAR(p.pixel(7, 7).a, 0.5f, 1e-6)
+        << "a half-transparent shape stays half transparent where its pieces overlap";
     const Coverage holed = rasterize({a, hole}, 16, 16);
     EXPECT_FLOAT_EQ(holed.at(5, 5), 0.0f);
     EXPECT_FLOAT_EQ(holed.at(3, 3), 1.0f);
@@ -112,7 +113,8 @@ TEST(Rasterizer, ARoundedCornerIsAsSmoothAsACircleOfItsRadius) {
     // the circle.
     const auto drawn = [](const std::string& shape) {
         return art_test::draw(art_test::atlasOf(R"({ "sprites": { "s": { "canvas": { "size": [4, 4],
-            "pixelsPerUnit": 16, "pivot": [0.5, 0.5] }, "shapes": [)" + shape + "] } } }"),
+            "pixelsPerUnit": 16, "pivot": [0.5, 0.5] }, "shapes": [)" +
+                                                shape + "] } } }"),
                               "test/s");
     };
     const auto rect = drawn(R"({ "type": "rect", "at": [0, 0], "size": [2.5, 2.5], "corner": 1 })");

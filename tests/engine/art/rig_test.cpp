@@ -19,7 +19,8 @@ std::string armWithPose(const std::string& bones) {
       "rigs": { "arm": {
         "bones": [ { "name": "arm", "at": [0, 0], "length": 1 }, { "name": "hand", "parent": "arm", "at": [1, 0] } ],
         "parts": [ { "type": "circle", "bone": "hand", "at": [1.5, 0], "radius": 0.25 } ] } },
-      "sprites": { "s": { "rig": "arm", "pose": { "bones": )" + bones + " } } } }";
+      "sprites": { "s": { "rig": "arm", "pose": { "bones": )" +
+           bones + " } } } }";
 }
 
 Vec2 pixelOf(Vec2 world) { return {32 + 8 * world.x, 32 - 8 * world.y}; }
@@ -39,7 +40,9 @@ TEST(Rig, PosedBonesCarryTheirChildrensPartsAboutTheirJoints) {
         {"both turned add up", R"({ "arm": 90, "hand": 90 })", {-0.5f, 1}},
         {"a clockwise turn goes down", R"({ "arm": -90 })", {0, -1.5f}},
         {"an offset moves the bone and its children", R"({ "arm": { "offset": [0, 1] } })", {1.5f, 1}},
-        {"a child's offset is in its parent's turned axes", R"({ "arm": 90, "hand": { "offset": [1, 0] } })", {0, 2.5f}},
+        {"a child's offset is in its parent's turned axes",
+         R"({ "arm": 90, "hand": { "offset": [1, 0] } })",
+         {0, 2.5f}},
         {"a scaled arm reaches further", R"({ "arm": { "scale": 2 } })", {3, 0}},
     };
     for (const PoseCase& c : cases) {

@@ -77,10 +77,13 @@ TEST(SceneArt, EachSceneHoldsTheAtlasesItsContentNamesAndTheSharedOnes) {
     const Case cases[] = {
         // levela by a sprite field, foe through the instanced template's controller and its clip,
         // reffed through the template field (which names its own template again).
-        {"A", {"foe", "levela", "reffed", "shared"},
+        {"A",
+         {"foe", "levela", "reffed", "shared"},
          {"levela/ground", "foe/stand", "foe/step", "reffed/star", "shared/dot"},
          {"levelb/ground", "spawned/star"}},
-        {"B", {"levelb", "shared"}, {"levelb/ground", "shared/dot"},
+        {"B",
+         {"levelb", "shared"},
+         {"levelb/ground", "shared/dot"},
          {"levela/ground", "foe/stand", "reffed/star", "spawned/star"}},
         {"A", {"foe", "levela", "reffed", "shared"}, {"levela/ground", "foe/step"}, {"levelb/ground"}},
     };
@@ -92,7 +95,8 @@ TEST(SceneArt, EachSceneHoldsTheAtlasesItsContentNamesAndTheSharedOnes) {
         for (const std::string& name : c.absent) EXPECT_EQ(run.sprites().find(name), nullptr) << name;
         const art::SceneArt::Stats stats = run.art().stats();
         EXPECT_EQ(stats.atlases, static_cast<int>(c.held.size()));
-        EXPECT_EQ(static_cast<std::size_t>(stats.sprites), run.sprites().size()) << "the library holds only held sprites";
+        EXPECT_EQ(static_cast<std::size_t>(stats.sprites), run.sprites().size())
+            << "the library holds only held sprites";
     }
     // The scene's own objects got their sprites: the field's and the clip's first key.
     run.engine->runFrame(1.0f / 60.0f);
@@ -110,7 +114,8 @@ TEST(SceneArt, ASceneChangeFreesThePreviousScenesPagesButNotAKeptObjectsSprite) 
     run.engine->keepAcrossLoads(*run.engine->world().find("Ground"));
     const SpritePtr kept = run.spriteOf("Ground");
     ASSERT_NE(kept, nullptr);
-    const std::uint32_t middle = kept->texture->pixel(kept->rect.x + kept->rect.width / 2, kept->rect.y + kept->rect.height / 2);
+    const std::uint32_t middle =
+        kept->texture->pixel(kept->rect.x + kept->rect.width / 2, kept->rect.y + kept->rect.height / 2);
     ASSERT_NE(middle, 0u);
     const std::size_t heldBytes = run.art().stats().bytes;
 

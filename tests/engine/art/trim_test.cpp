@@ -102,7 +102,8 @@ TEST(Trim, ATrimmedSpriteHasThePixelsOfItsCanvasWhereTheyWere) {
             for (int x = 0; x < w.rect.width; ++x) {
                 const int tx = x - t.offsetX, ty = y - t.offsetY;
                 const bool kept = tx >= 0 && ty >= 0 && tx < t.rect.width && ty < t.rect.height;
-                ASSERT_EQ(kept ? texel(trimmed, t, tx, ty) : 0u, texel(whole, w, x, y)) << "canvas pixel " << x << ", " << y;
+                ASSERT_EQ(kept ? texel(trimmed, t, tx, ty) : 0u, texel(whole, w, x, y))
+                    << "canvas pixel " << x << ", " << y;
             }
         // One clear pixel round what shows, and no more: each outer line of the crop is clear and
         // the line inside it is not.
@@ -112,8 +113,10 @@ TEST(Trim, ATrimmedSpriteHasThePixelsOfItsCanvasWhereTheyWere) {
             return any;
         };
         const int cw = t.rect.width, ch = t.rect.height;
-        EXPECT_FALSE(shows(0, 0, 1, 0, cw) || shows(0, ch - 1, 1, 0, cw) || shows(0, 0, 0, 1, ch) || shows(cw - 1, 0, 0, 1, ch));
-        EXPECT_TRUE(shows(0, 1, 1, 0, cw) && shows(0, ch - 2, 1, 0, cw) && shows(1, 0, 0, 1, ch) && shows(cw - 2, 0, 0, 1, ch));
+        EXPECT_FALSE(shows(0, 0, 1, 0, cw) || shows(0, ch - 1, 1, 0, cw) || shows(0, 0, 0, 1, ch) ||
+                     shows(cw - 1, 0, 0, 1, ch));
+        EXPECT_TRUE(shows(0, 1, 1, 0, cw) && shows(0, ch - 2, 1, 0, cw) && shows(1, 0, 0, 1, ch) &&
+                    shows(cw - 2, 0, 0, 1, ch));
     }
 }
 
@@ -246,7 +249,8 @@ TEST(Trim, TheCacheKeepsTheCropAndFlippingTheFlagBuildsAgain) {
     EXPECT_EQ(stats.fromCache, 1);
     ASSERT_EQ(cached.sprites.size(), trimmed.sprites.size());
     for (std::size_t i = 0; i < cached.sprites.size(); ++i)
-        EXPECT_TRUE(same(cached.sprites[i], trimmed.sprites[i])) << "the cache gives back the crop of " << trimmed.sprites[i].name;
+        EXPECT_TRUE(same(cached.sprites[i], trimmed.sprites[i]))
+            << "the cache gives back the crop of " << trimmed.sprites[i].name;
 
     art_test::writeFile(file, atlasText(R"("trim": false,)"));
     const BuiltAtlas again = load(stats);
@@ -277,8 +281,9 @@ TEST(Trim, ContactSheetsLookTheSameTrimmedOrNot) {
             const AtlasSprite& s = find(trimmed, cell["sprite"].get<std::string>());
             ASSERT_EQ(cell.contains("trimmed"), s.trimmed()) << s.name;
             if (!s.trimmed()) continue;
-            EXPECT_EQ(cell["trimmed"], nlohmann::json({{"x", s.offsetX}, {"y", s.offsetY}, {"width", s.rect.width},
-                                                       {"height", s.rect.height}}))
+            EXPECT_EQ(cell["trimmed"],
+                      nlohmann::json(
+                          {{"x", s.offsetX}, {"y", s.offsetY}, {"width", s.rect.width}, {"height", s.rect.height}}))
                 << s.name;
             cell.erase("trimmed");
         }

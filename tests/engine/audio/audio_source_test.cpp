@@ -81,9 +81,7 @@ TEST_P(AudioSourceTest, PitchAndVolumeAreClamped) {
         rig.s.step();
         EXPECT_NEAR(blip.time(), kDt * c.pitch, 1e-6) << "the clock runs at the clamped pitch, set " << c.set;
     }
-    const struct {
-        float set, volume;
-    } volumes[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {nan, 0.0f}};
+    const struct { float set, volume; } volumes[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {nan, 0.0f}};
     for (const auto& c : volumes) {
         blip.volume = c.set;
         EXPECT_FLOAT_EQ(blip.effectiveVolume(), c.volume) << c.set;
@@ -123,9 +121,7 @@ TEST_P(AudioSourceTest, PlayStartsFromTheSetTimeAndStartsOverWhenPlaying) {
     EXPECT_EQ(music.time(), 2.0f) << "a paused source goes on from its position";
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        float set, time;
-    } cases[] = {{0.4f, 0.4f}, {-1.0f, 0.0f}, {9.0f, 0.5f}, {nan, 0.0f}};
+    const struct { float set, time; } cases[] = {{0.4f, 0.4f}, {-1.0f, 0.0f}, {9.0f, 0.5f}, {nan, 0.0f}};
     for (const auto& c : cases) {
         blip.setTime(c.set);
         EXPECT_FLOAT_EQ(blip.time(), c.time) << c.set;
@@ -200,10 +196,17 @@ TEST(AudioSourceDevices, EveryDeviceGivesTheSameFrames) {
         for (int frame = 0; frame < 200; ++frame) {
             switch (frame) {
                 case 5: rig.source("Blip").play(); break;
-                case 12: rig.source("Long").pitch = 3.0f; rig.source("Long").play(); break;
+                case 12:
+                    rig.source("Long").pitch = 3.0f;
+                    rig.source("Long").play();
+                    break;
                 case 20: rig.source("Music").pause(); break;
                 case 40: rig.source("Long").setTime(19.0f); break;
-                case 45: rig.source("Music").unPause(); rig.source("Blip").loop = true; rig.source("Blip").play(); break;
+                case 45:
+                    rig.source("Music").unPause();
+                    rig.source("Blip").loop = true;
+                    rig.source("Blip").play();
+                    break;
                 case 70: rig.s.engine().setApplicationPaused(true); break;
                 case 80: rig.s.engine().setApplicationPaused(false); break;
                 case 90: rig.s.time().setTimeScale(0.0f); break;
@@ -214,8 +217,11 @@ TEST(AudioSourceDevices, EveryDeviceGivesTheSameFrames) {
             rig.s.step();
             for (const char* name : {"Music", "Blip", "Long"})
                 if (auto* a = rig.s.component<AudioSource>(name))
-                    trace << name << (a->isPlaying() ? " playing " : a->isPaused() ? " paused " : " stopped ") << a->time()
-                          << "; ";
+                    trace << name
+                          << (a->isPlaying()  ? " playing "
+                              : a->isPaused() ? " paused "
+                                              : " stopped ")
+                          << a->time() << "; ";
             trace << "\n";
         }
         return trace.str();
@@ -230,7 +236,8 @@ TEST(AudioSourceClipField, IsCheckedWithTheFileAndResolvedWhenTheObjectIsMade) {
     project.write("sounds/S.json", R"({ "sounds": { "a": { "sampleRate": 8000, "length": 0.1 } } })");
     const auto scene = [&](const std::string& clip) {
         project.write("scenes/S.json", R"({ "objects": [ { "name": "A", "components": [
-            { "type": "AudioSource", "playOnAwake": false, "clip": )" + clip + " } ] } ] }");
+            { "type": "AudioSource", "playOnAwake": false, "clip": )" +
+                                           clip + " } ] } ] }");
     };
     auto options = audio_test::fixtureContent();
     options.content = project.root();
@@ -244,7 +251,9 @@ TEST(AudioSourceClipField, IsCheckedWithTheFileAndResolvedWhenTheObjectIsMade) {
     const struct {
         const char* value;
         const char* error;  ///< nullptr: the scene loads (with no clip for null)
-    } cases[] = {{"null", nullptr}, {R"("S/b")", "no sound clip named 'S/b'"}, {"5", "expected a string, found the number 5"},
+    } cases[] = {{"null", nullptr},
+                 {R"("S/b")", "no sound clip named 'S/b'"},
+                 {"5", "expected a string, found the number 5"},
                  {R"("")", "a clip name cannot be empty"}};
     for (const auto& c : cases) {
         LogCapture log;

@@ -23,7 +23,8 @@ namespace signal_test {
 /// The one sound of `json` (a sound's definition); a mistake in it fails the test.
 inline engine::synth::SoundDefinition sound(const std::string& json) {
     engine::ContentErrors errors;
-    auto sounds = engine::synth::readSoundFile(nlohmann::json::parse(R"({ "sound": )" + json + "}"), "test.json", errors);
+    auto sounds =
+        engine::synth::readSoundFile(nlohmann::json::parse(R"({ "sound": )" + json + "}"), "test.json", errors);
     EXPECT_TRUE(errors.empty()) << engine::toString(errors);
     return sounds.empty() ? engine::synth::SoundDefinition{} : sounds.front().sound;
 }

@@ -33,7 +33,8 @@ class SoundDefinitionErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(SoundDefinitionErrorTest, NamesFileAndPlace) {
     const ErrorCase& c = GetParam();
     ContentErrors errors;
-    const auto sounds = synth::readSoundFile(nlohmann::json::parse(c.file, nullptr, true, true), "sounds/Test.json", errors);
+    const auto sounds =
+        synth::readSoundFile(nlohmann::json::parse(c.file, nullptr, true, true), "sounds/Test.json", errors);
     EXPECT_TRUE(sounds.empty());
     ASSERT_EQ(errors.size(), 1u) << toString(errors);
     EXPECT_EQ(errors[0].file, "sounds/Test.json");
@@ -48,7 +49,8 @@ const ErrorCase kErrorCases[] = {
     {"NotAnObject", "[]", "", "expected an object, found a list"},
     {"NoSounds", "{}", "", "missing key 'sounds'"},
     {"UnknownTopKey", R"({ "sounds": {}, "sonud": {} })", "/sonud", "unknown key 'sonud'"},
-    {"SoundsAndSound", R"({ "sounds": {}, "sound": { "length": 1 } })", "", "'sounds' by name or one 'sound', not both"},
+    {"SoundsAndSound", R"({ "sounds": {}, "sound": { "length": 1 } })", "",
+     "'sounds' by name or one 'sound', not both"},
     {"BrokenSingleSound", R"({ "sound": { "lenght": 1 } })", "/sound/lenght", "unknown key 'lenght'"},
     {"NameWithSlash", R"({ "sounds": { "a/b": { "length": 1 } } })", "/sounds/a~1b", "must not be empty or hold '/'"},
     {"UnknownSoundKey", R"({ "sounds": { "s": { "lenght": 1 } } })", "/sounds/s/lenght", "unknown key 'lenght'"},
@@ -66,15 +68,16 @@ const ErrorCase kErrorCases[] = {
     {"NotANote", VOICE(R"({ "wave": "sine", "frequency": "H4", "duration": 1 })"), "/sounds/s/voices/0/frequency",
      "'H4' is not a note name"},
     {"AboveHalfTheRate", R"({ "sounds": { "s": { "sampleRate": 8000, "voices": [
-         { "wave": "sine", "frequency": 4000, "duration": 1 } ] } } })", "/sounds/s/voices/0/frequency",
-     "not below half the sample rate (4000 Hz)"},
+         { "wave": "sine", "frequency": 4000, "duration": 1 } ] } } })",
+     "/sounds/s/voices/0/frequency", "not below half the sample rate (4000 Hz)"},
     {"NumberAsString", VOICE(R"({ "wave": "sine", "frequency": 99, "duration": "1" })"), "/sounds/s/voices/0/duration",
      "expected a number, found the string \"1\""},
     {"SustainAboveOne", VOICE(R"({ "wave": "sine", "frequency": 99, "duration": 1, "envelope": { "sustain": 2 } })"),
      "/sounds/s/voices/0/envelope/sustain", "expected a number from 0 to 1, found the number 2"},
     {"DutyOfASine", VOICE(R"({ "wave": "sine", "frequency": 99, "duration": 1, "duty": 0.3 })"),
      "/sounds/s/voices/0/duty", "'duty' is for square waves only"},
-    {"SlideTwoWays", VOICE(R"({ "wave": "sine", "frequency": 99, "duration": 1, "slide": { "to": 50, "semitones": 2 } })"),
+    {"SlideTwoWays",
+     VOICE(R"({ "wave": "sine", "frequency": 99, "duration": 1, "slide": { "to": 50, "semitones": 2 } })"),
      "/sounds/s/voices/0/slide", "'to' or 'semitones', not both"},
     {"UnknownFilter",
      VOICE(R"({ "wave": "saw", "frequency": 99, "duration": 1, "filter": { "type": "notch", "cutoff": 500 } })"),
@@ -83,8 +86,8 @@ const ErrorCase kErrorCases[] = {
      VOICE(R"({ "wave": "noise", "duration": 1, "filter": { "type": "lowpass", "cutoff": 500, "time": 0.5 } })"),
      "/sounds/s/voices/0/filter/time", "'time' is for a sweeping cutoff, which needs 'to'"},
     {"SweepAboveHalfTheRate", R"({ "sounds": { "s": { "sampleRate": 8000, "voices": [ { "wave": "noise", "duration": 1,
-         "filter": { "type": "bandpass", "cutoff": 500, "to": 5000 } } ] } } })", "/sounds/s/voices/0/filter/to",
-     "not below half the sample rate"},
+         "filter": { "type": "bandpass", "cutoff": 500, "to": 5000 } } ] } } })",
+     "/sounds/s/voices/0/filter/to", "not below half the sample rate"},
     {"EnvelopeCurve", VOICE(R"({ "wave": "sine", "frequency": 99, "duration": 1, "envelope": { "curve": "log" } })"),
      "/sounds/s/voices/0/envelope/curve", "unknown curve 'log' (known: linear, exponential)"},
     {"VibratoWithoutDepth", VOICE(R"({ "wave": "sine", "frequency": 99, "duration": 1, "vibrato": { "rate": 5 } })"),
@@ -101,8 +104,8 @@ const ErrorCase kErrorCases[] = {
     {"ReverbWithoutDecay", R"({ "sounds": { "s": { "length": 1, "reverb": { "wet": 0.5 } } } })", "/sounds/s/reverb",
      "missing key 'decay'"},
     {"ReverbTailTooLong", R"({ "sounds": { "s": { "reverb": { "decay": 20 }, "voices": [
-         { "wave": "sine", "frequency": 99, "start": 580, "duration": 1 } ] } } })", "/sounds/s",
-     "would last 601.01 s, longer than the 600 s"},
+         { "wave": "sine", "frequency": 99, "start": 580, "duration": 1 } ] } } })",
+     "/sounds/s", "would last 601.01 s, longer than the 600 s"},
     {"TracksWithoutTempo", R"({ "sounds": { "s": { "tracks": [] } } })", "/sounds/s/tracks", "tracks need a 'tempo'"},
     {"BadNote", TRACK(R"({ "instrument": { "wave": "sine" }, "notes": "C4 | E4 H4:2" })"), "/sounds/s/tracks/0/notes",
      "note 3 ('H4:2'): not a note"},

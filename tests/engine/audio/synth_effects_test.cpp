@@ -36,14 +36,10 @@ TEST(SynthEnvelopeCurve, ExponentialDecayAndReleaseFallSixtyDecibelsOverTheirTim
     const struct {
         double t, gate, level;
     } cases[] = {
-        {0.0, 10.0, 1.0},
-        {0.5, 10.0, 1.0 - 0.5 * (1.0 - kHalfwayDown)},  // halfway from full to the sustain
-        {1.0, 10.0, 0.5},
-        {5.0, 10.0, 0.5},
-        {10.0, 10.0, 0.5},
-        {11.0, 10.0, 0.5 * kHalfwayDown},
-        {12.0, 10.0, 0.0},
-        {1.5, 0.5, (1.0 - 0.5 * (1.0 - kHalfwayDown)) * kHalfwayDown},  // let go during the decay
+        {0.0, 10.0, 1.0},  {0.5, 10.0, 1.0 - 0.5 * (1.0 - kHalfwayDown)},  // halfway from full to the sustain
+        {1.0, 10.0, 0.5},  {5.0, 10.0, 0.5},
+        {10.0, 10.0, 0.5}, {11.0, 10.0, 0.5 * kHalfwayDown},
+        {12.0, 10.0, 0.0}, {1.5, 0.5, (1.0 - 0.5 * (1.0 - kHalfwayDown)) * kHalfwayDown},  // let go during the decay
     };
     for (const auto& c : cases) EXPECT_NEAR(e.level(c.t, c.gate), c.level, 1e-9) << "t " << c.t << ", gate " << c.gate;
     e.curve = EnvelopeCurve::Linear;
@@ -62,7 +58,7 @@ TEST(SynthBandPass, PassesTheCutoffAndCutsEitherSide) {
     // |H| = 1 / sqrt(1 + q^2 (x - 1/x)^2) at x = tone / cutoff: 0.18 three octaves off at q 0.7071,
     // 0.03 at q 4.
     const BandCase cases[] = {
-        {"AtCutoff", 1000, 0.7071, 1000, 0.97, 1.03},  {"ThreeOctavesUp", 1000, 0.7071, 8000, 0.15, 0.2},
+        {"AtCutoff", 1000, 0.7071, 1000, 0.97, 1.03},       {"ThreeOctavesUp", 1000, 0.7071, 8000, 0.15, 0.2},
         {"ThreeOctavesDown", 1000, 0.7071, 125, 0.15, 0.2}, {"NarrowAtCutoff", 2000, 4.0, 2000, 0.97, 1.03},
         {"NarrowOctaveUp", 2000, 4.0, 4000, 0.15, 0.19},    {"NarrowThreeOctavesDown", 2000, 4.0, 250, 0.0, 0.04},
     };
@@ -123,8 +119,10 @@ TEST(SynthFilterSweep, ACutoffSweptUpBrightensTheNoise) {
         "filter": { "type": "lowpass", "cutoff": 250)";
     const auto swept = render(sound(noise + R"(, "to": 4000 } } ] })"));
     const auto fixed = render(sound(noise + " } } ] }"));
-    const double sweptStart = zeroCrossingRate(swept, rate, 0.0, 0.1), sweptEnd = zeroCrossingRate(swept, rate, 0.8, 1.0);
-    const double fixedStart = zeroCrossingRate(fixed, rate, 0.0, 0.1), fixedEnd = zeroCrossingRate(fixed, rate, 0.8, 1.0);
+    const double sweptStart = zeroCrossingRate(swept, rate, 0.0, 0.1),
+                 sweptEnd = zeroCrossingRate(swept, rate, 0.8, 1.0);
+    const double fixedStart = zeroCrossingRate(fixed, rate, 0.0, 0.1),
+                 fixedEnd = zeroCrossingRate(fixed, rate, 0.8, 1.0);
     EXPECT_NEAR(sweptStart / fixedStart, 1.0, 0.3);
     EXPECT_GT(sweptEnd / fixedEnd, 5.0);
     EXPECT_NEAR(fixedEnd / fixedStart, 1.0, 0.4) << "a fixed cutoff stays where it is";
@@ -167,11 +165,14 @@ TEST(SynthDetune, MovesNotesAndTheirSlidesByCents) {
         const char* json;
         double hz, slideTo;
     } cases[] = {
-        {R"({ "tempo": 60, "tracks": [ { "instrument": { "wave": "saw", "detune": 1200 }, "notes": "A4" } ] })", 880.0, 0.0},
+        {R"({ "tempo": 60, "tracks": [ { "instrument": { "wave": "saw", "detune": 1200 }, "notes": "A4" } ] })", 880.0,
+         0.0},
         {R"({ "tempo": 60, "tracks": [ { "instrument": { "wave": "saw", "detune": -1200,
-             "slide": { "semitones": 12 } }, "notes": "A4" } ] })", 220.0, 440.0},
+             "slide": { "semitones": 12 } }, "notes": "A4" } ] })",
+         220.0, 440.0},
         {R"({ "voices": [ { "wave": "sine", "frequency": 400, "duration": 1, "detune": 1200,
-             "slide": { "to": 100 } } ] })", 800.0, 200.0},
+             "slide": { "to": 100 } } ] })",
+         800.0, 200.0},
         {R"({ "voices": [ { "wave": "sine", "frequency": 440, "duration": 1, "detune": 10 } ] })",
          440.0 * std::pow(2.0, 10.0 / 1200.0), 0.0},
     };

@@ -41,7 +41,8 @@ double frequencyAround(const std::vector<float>& x, int rate, double at, double 
 
 float peakBetween(const std::vector<float>& x, int rate, double from, double to) {
     float p = 0.0f;
-    for (auto i = static_cast<std::size_t>(from * rate); i < std::min(x.size(), static_cast<std::size_t>(to * rate)); ++i)
+    for (auto i = static_cast<std::size_t>(from * rate); i < std::min(x.size(), static_cast<std::size_t>(to * rate));
+         ++i)
         p = std::max(p, std::abs(x[i]));
     return p;
 }
@@ -76,10 +77,18 @@ struct EnvelopeCase {
 TEST(SynthEnvelope, FollowsAttackDecaySustainAndReleaseFromWhereverItWas) {
     const Envelope e{0.1, 0.1, 0.5, 0.2};
     const EnvelopeCase cases[] = {
-        {-0.01, 1.0, 0.0}, {0.0, 1.0, 0.0},  {0.05, 1.0, 0.5}, {0.1, 1.0, 1.0},  {0.15, 1.0, 0.75},
-        {0.3, 1.0, 0.5},   {1.1, 1.0, 0.25}, {1.2, 1.0, 0.0},  {5.0, 1.0, 0.0},
+        {-0.01, 1.0, 0.0},
+        {0.0, 1.0, 0.0},
+        {0.05, 1.0, 0.5},
+        {0.1, 1.0, 1.0},
+        {0.15, 1.0, 0.75},
+        {0.3, 1.0, 0.5},
+        {1.1, 1.0, 0.25},
+        {1.2, 1.0, 0.0},
+        {5.0, 1.0, 0.0},
         // Let go during the attack: the release falls from the level reached, not from the sustain.
-        {0.05, 0.05, 0.5}, {0.15, 0.05, 0.25},
+        {0.05, 0.05, 0.5},
+        {0.15, 0.05, 0.25},
     };
     for (const auto& c : cases) EXPECT_NEAR(e.level(c.t, c.gate), c.level, 1e-9) << "t " << c.t << ", gate " << c.gate;
     EXPECT_DOUBLE_EQ((Envelope{0.0, 0.0, 1.0, 0.0}.level(0.0, 1.0)), 1.0) << "no attack starts at full level";
@@ -94,7 +103,8 @@ TEST(SynthEnvelope, ShapesTheRenderedNote) {
         double t;
         float amplitude;
     } at[] = {{0.05, 0.4f}, {0.1, 0.8f}, {0.15, 0.6f}, {0.3, 0.4f}, {0.5, 0.2f}, {0.599, 0.0f}};
-    for (const auto& a : at) EXPECT_NEAR(peakBetween(x, 8000, a.t - 0.001, a.t + 0.001), a.amplitude, 0.03) << "t " << a.t;
+    for (const auto& a : at)
+        EXPECT_NEAR(peakBetween(x, 8000, a.t - 0.001, a.t + 0.001), a.amplitude, 0.03) << "t " << a.t;
 }
 
 // ---- pitch --------------------------------------------------------------------------------
@@ -129,8 +139,10 @@ TEST(SynthSlide, IsHeardInTheRenderedNote) {
     // 200 Hz to 800 Hz over a second: linear passes 500 Hz halfway, exponential 400 Hz.
     for (const char* curve : {"linear", "exponential"}) {
         const bool linear = std::string(curve) == "linear";
-        const auto x = render(sound(std::string(R"({ "sampleRate": 22050, "voices": [ { "wave": "sine", "frequency": 200,
-            "duration": 1, "slide": { "to": 800, "curve": ")") + curve + R"(" } } ] })"));
+        const auto x =
+            render(sound(std::string(R"({ "sampleRate": 22050, "voices": [ { "wave": "sine", "frequency": 200,
+            "duration": 1, "slide": { "to": 800, "curve": ")") +
+                         curve + R"(" } } ] })"));
         for (double t : {0.1, 0.5, 0.9}) {
             const double expected = linear ? 200.0 + 600.0 * t : 200.0 * std::pow(4.0, t);
             EXPECT_NEAR(frequencyAround(x, 22050, t), expected, expected * 0.02) << curve << " at " << t;
@@ -209,7 +221,8 @@ TEST(SynthSequencer, PlacesNotesOnTheBeat) {
         EXPECT_NEAR(s.voices[i].gate, expected[i].gate, 1e-9) << "note " << i;
         EXPECT_NEAR(s.voices[i].frequency, expected[i].hz, 1e-3) << "note " << i;
     }
-    EXPECT_NEAR(s.renderedLength(), 4.25 + 0.125 + 0.1, 1e-9) << "a sound that does not loop ends with its last release";
+    EXPECT_NEAR(s.renderedLength(), 4.25 + 0.125 + 0.1, 1e-9)
+        << "a sound that does not loop ends with its last release";
 }
 
 TEST(SynthSequencer, ALoopingPhraseWrapsItsLastReleaseToTheStart) {
@@ -230,9 +243,19 @@ struct NoteCase {
 };
 
 TEST(SynthNotes, NamesAndFrequencies) {
-    const NoteCase cases[] = {{"A4", 69}, {"C4", 60},  {"C#4", 61},        {"Db4", 61},         {"B#3", 60},
-                              {"C-1", 0}, {"G9", 127}, {"H4", std::nullopt}, {"c4", std::nullopt}, {"A10", std::nullopt},
-                              {"Cb-1", std::nullopt},  {"G#9", std::nullopt}, {"A", std::nullopt}};
+    const NoteCase cases[] = {{"A4", 69},
+                              {"C4", 60},
+                              {"C#4", 61},
+                              {"Db4", 61},
+                              {"B#3", 60},
+                              {"C-1", 0},
+                              {"G9", 127},
+                              {"H4", std::nullopt},
+                              {"c4", std::nullopt},
+                              {"A10", std::nullopt},
+                              {"Cb-1", std::nullopt},
+                              {"G#9", std::nullopt},
+                              {"A", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(parseNoteName(c.name), c.midi) << c.name;
     EXPECT_DOUBLE_EQ(noteFrequency(69), 440.0);
     EXPECT_NEAR(noteFrequency(60), 261.6256, 1e-4);
@@ -277,12 +300,15 @@ TEST(SynthOutput, LengthsFollowTheDefinition) {
         std::size_t frames;
     } cases[] = {
         {R"({ "sampleRate": 8000, "voices": [ { "wave": "sine", "frequency": 100, "duration": 0.49, "start": 0.5,
-             "envelope": { "release": 0.01 } } ] })", 8000},
+             "envelope": { "release": 0.01 } } ] })",
+         8000},
         {R"({ "sampleRate": 8000, "length": 0.25,
-             "voices": [ { "wave": "sine", "frequency": 100, "duration": 1 } ] })", 2000},
+             "voices": [ { "wave": "sine", "frequency": 100, "duration": 1 } ] })",
+         2000},
         {R"({ "sampleRate": 16000, "length": 0.5 })", 8000},
         {R"({ "sampleRate": 8000, "tempo": 60, "beats": 3,
-             "tracks": [ { "instrument": { "wave": "saw" }, "notes": "C4" } ] })", 24000},
+             "tracks": [ { "instrument": { "wave": "saw" }, "notes": "C4" } ] })",
+         24000},
     };
     for (const auto& c : cases) EXPECT_EQ(render(sound(c.json)).size(), c.frames) << c.json;
 }

@@ -15,7 +15,8 @@ using engine::ContentErrors;
 namespace {
 
 // How many of `errors` are in `file` at `place` with `fragment` in the message.
-int countOf(const ContentErrors& errors, const std::string& file, const std::string& place, const std::string& fragment) {
+int countOf(const ContentErrors& errors, const std::string& file, const std::string& place,
+            const std::string& fragment) {
     int n = 0;
     for (const auto& e : errors)
         if (e.file == file && e.place == place && e.message.find(fragment) != std::string::npos) ++n;
@@ -37,7 +38,8 @@ TEST(CheckerTest, ReportsEveryMistakeOfEveryFileOnce) {
         { "name": "X", "tag": "Boss" },
         { "name": "Y", "components": [ { "type": "Probe", "cuont": 1 } ] },
         { "template": "Prefabs/Broken" } ] })");
-    project.write("scenes/B.json", R"({ "objects": [ { "template": "Prefabs/Broken" }, { "template": "Prefabs/Holder" } ] })");
+    project.write("scenes/B.json",
+                  R"({ "objects": [ { "template": "Prefabs/Broken" }, { "template": "Prefabs/Holder" } ] })");
     project.write("scenes/C.json", "{\n  \"objects\": [ }");
     project.write("scenes/Orphan.json", R"({ "objects": [] })");
     project.write("resources/Prefabs/Broken.json", R"({ "components": [ { "type": "Probe", "count": "x" } ] })");
@@ -76,13 +78,15 @@ TEST(CheckerTest, ReportsEveryMistakeOfEveryFileOnce) {
 
 TEST(CheckerTest, ReportsATemplateLoopOnce) {
     ProjectFolder project;
-    project.write("scenes/S.json", R"({ "objects": [ { "template": "Prefabs/Loop" }, { "template": "Prefabs/Loop" } ] })");
+    project.write("scenes/S.json",
+                  R"({ "objects": [ { "template": "Prefabs/Loop" }, { "template": "Prefabs/Loop" } ] })");
     project.write("resources/Prefabs/Loop.json", R"({ "children": [ { "template": "Prefabs/Loop" } ] })");
     Library lib(project.root());
 
     const auto summary = engine::checkContent(lib.content);
 
-    EXPECT_EQ(countOf(summary.errors, project.file("resources/Prefabs/Loop.json"), "", "contains an instance of itself"), 1)
+    EXPECT_EQ(
+        countOf(summary.errors, project.file("resources/Prefabs/Loop.json"), "", "contains an instance of itself"), 1)
         << engine::toString(summary.errors);
 }
 

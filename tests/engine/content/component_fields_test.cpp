@@ -40,8 +40,9 @@ void registerKinded(engine::TypeRegistry& registry) {
 
 TEST(ComponentFields, NamedLikeTheEntrysKeysAreSetThroughFieldsAndOverriddenTheSameWay) {
     ProjectFolder project;
-    project.write("resources/Prefabs/Strike.json",
-                  R"({ "components": [ { "type": "Kinded", "fields": { "type": 1, "enabled": true }, "count": 4 } ] })");
+    project.write(
+        "resources/Prefabs/Strike.json",
+        R"({ "components": [ { "type": "Kinded", "fields": { "type": 1, "enabled": true }, "count": 4 } ] })");
     project.write("scenes/S.json", R"({ "objects": [
         { "template": "Prefabs/Strike", "name": "Plain" },
         { "template": "Prefabs/Strike", "name": "Other", "components": [ { "type": "Kinded", "fields": { "type": 2 } } ] },
@@ -76,7 +77,8 @@ TEST(ComponentFields, MistakesInFieldsAreReportedWhereTheyAre) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"not an object", R"({ "type": "Kinded", "fields": 1 })", "/objects/0/components/0/fields", "expected an object of fields"},
+        {"not an object", R"({ "type": "Kinded", "fields": 1 })", "/objects/0/components/0/fields",
+         "expected an object of fields"},
         {"unknown field", R"({ "type": "Kinded", "fields": { "tpye": 1 } })", "/objects/0/components/0/fields/tpye",
          "unknown field 'tpye' of Kinded"},
         {"wrong value", R"({ "type": "Kinded", "fields": { "type": 300 } })", "/objects/0/components/0/fields/type",
@@ -85,7 +87,8 @@ TEST(ComponentFields, MistakesInFieldsAreReportedWhereTheyAre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProjectFolder project;
-        project.write("scenes/S.json", std::string(R"({ "objects": [ { "name": "A", "components": [ )") + c.entry + " ] } ] }");
+        project.write("scenes/S.json",
+                      std::string(R"({ "objects": [ { "name": "A", "components": [ )") + c.entry + " ] } ] }");
         Library lib(project.root());
         lib.registry.add<Kinded>("Kinded");
         ContentErrors errors;

@@ -146,8 +146,7 @@ const SemanticCase kSemanticCases[] = {
      "/objects/0/components/0/tint/2", "expected a number, found true"},
 
     // Object and component references.
-    {"PathToNothing", kScene,
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "Nowhere"}]}]})",
+    {"PathToNothing", kScene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "Nowhere"}]}]})",
      "/objects/0/components/0/target", "no object at 'Nowhere'"},
     {"PathToMissingChild", kScene,
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "A/Nope"}]}]})",
@@ -163,8 +162,8 @@ const SemanticCase kSemanticCases[] = {
      R"({"objects": [{"name": "Plain"}, {"name": "A", "components": [{"type": "Probe", "buddy": "Plain"}]}]})",
      "/objects/1/components/0/buddy", "'Plain' has no Probe"},
     {"ComponentMissingInTemplate", kTemplate,
-     R"({"components": [{"type": "Probe", "buddy": "./Lid"}], "children": [{"name": "Lid"}]})",
-     "/components/0/buddy", "'Bad/Lid' has no Probe"},
+     R"({"components": [{"type": "Probe", "buddy": "./Lid"}], "children": [{"name": "Lid"}]})", "/components/0/buddy",
+     "'Bad/Lid' has no Probe"},
 
     // Templates.
     {"MissingTemplateInstance", kScene, R"({"objects": [{"template": "Prefabs/Nope"}]})", "/objects/0/template",
@@ -173,8 +172,8 @@ const SemanticCase kSemanticCases[] = {
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "Prefabs/Nope"}]}]})",
      "/objects/0/components/0/spawn", "no template at 'Prefabs/Nope'"},
     {"TemplateRootWithName", kTemplate, R"({"name": "Bad"})", "/name", "named after its file"},
-    {"MistakeInsideTemplate", kTemplate, R"({"components": [{"type": "Probe", "count": "x"}]})",
-     "/components/0/count", "expected a whole number"},
+    {"MistakeInsideTemplate", kTemplate, R"({"components": [{"type": "Probe", "count": "x"}]})", "/components/0/count",
+     "expected a whole number"},
     {"OverrideUnknownField", kScene,
      R"({"objects": [{"template": "Prefabs/Box", "components": [{"type": "Probe", "cuont": 2}]}]})",
      "/objects/0/components/0/cuont", "unknown field 'cuont' of Probe"},

@@ -59,8 +59,8 @@ TEST(ContentLifecycleTest, FieldsAndReferencesAreSetBeforeOnEnableAndStart) {
     const Case cases[] = {
         {"scene object", [](Scenario& s) { return s.find("Root"); }, 4, "Other"},
         {"scene instance with an override", [](Scenario& s) { return s.find("Placed"); }, 9, "Placed/Later"},
-        {"copy made at run time",
-         [](Scenario& s) { return s.engine().instantiate("Prefabs/W", Vec3(0, 0, 0)); }, 4, "W(Clone)/Later"},
+        {"copy made at run time", [](Scenario& s) { return s.engine().instantiate("Prefabs/W", Vec3(0, 0, 0)); }, 4,
+         "W(Clone)/Later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,18 +51,47 @@ std::function<void(JsonReader&)> atValue(std::size_t i, Read read) {
 enum class Wave { Sine, Square, Saw };
 
 const MessageCase kMessageCases[] = {
-    {"NumberOfAnotherKind", atValue(1, [](JsonReader& r, const json& v) { double d; r.read(v, d); }), "/values/1",
-     "expected a number, found the string \"two\""},
-    {"BoolOfAnotherKind", atValue(4, [](JsonReader& r, const json& v) { bool b; r.read(v, b); }), "/values/4",
-     "expected true or false, found null"},
-    {"StringOfAnotherKind", atValue(7, [](JsonReader& r, const json& v) { std::string s; r.read(v, s); }), "/values/7",
-     "expected a string, found an object"},
-    {"IntPastItsRange", atValue(2, [](JsonReader& r, const json& v) { int i; r.read(v, i); }), "/values/2",
-     "expected a whole number from -2147483648 to 2147483647, found the number 2147483648"},
-    {"WholeBelowItsRange", atValue(3, [](JsonReader& r, const json& v) { long long n; r.readWhole(v, 1, 1000, n); }),
+    {"NumberOfAnotherKind",
+     atValue(1,
+             [](JsonReader& r, const json& v) {
+                 double d;
+                 r.read(v, d);
+             }),
+     "/values/1", "expected a number, found the string \"two\""},
+    {"BoolOfAnotherKind",
+     atValue(4,
+             [](JsonReader& r, const json& v) {
+                 bool b;
+                 r.read(v, b);
+             }),
+     "/values/4", "expected true or false, found null"},
+    {"StringOfAnotherKind",
+     atValue(7,
+             [](JsonReader& r, const json& v) {
+                 std::string s;
+                 r.read(v, s);
+             }),
+     "/values/7", "expected a string, found an object"},
+    {"IntPastItsRange",
+     atValue(2,
+             [](JsonReader& r, const json& v) {
+                 int i;
+                 r.read(v, i);
+             }),
+     "/values/2", "expected a whole number from -2147483648 to 2147483647, found the number 2147483648"},
+    {"WholeBelowItsRange",
+     atValue(3,
+             [](JsonReader& r, const json& v) {
+                 long long n;
+                 r.readWhole(v, 1, 1000, n);
+             }),
      "/values/3", "expected a whole number from 1 to 1000, found the number 0"},
     {"WholeOfItsOwnName",
-     atValue(1, [](JsonReader& r, const json& v) { long long n; r.readWhole(v, 0, 9, n, "a whole number of Hz"); }),
+     atValue(1,
+             [](JsonReader& r, const json& v) {
+                 long long n;
+                 r.readWhole(v, 0, 9, n, "a whole number of Hz");
+             }),
      "/values/1", "expected a whole number of Hz, found the string \"two\""},
     {"ListOfAnotherKind",
      [](JsonReader& r) {
@@ -94,7 +123,8 @@ const MessageCase kMessageCases[] = {
     {"MissingKey",
      [](JsonReader& r) {
          JsonReader::Scope at(r, "empty");
-         r.required(kDoc["empty"], "length", [](const json&) {}, "seconds");
+         r.required(
+             kDoc["empty"], "length", [](const json&) {}, "seconds");
      },
      "/empty", "missing key 'length' (seconds)"},
     {"MissingKeyAtTheTop", [](JsonReader& r) { r.required(kDoc, "sounds", [](const json&) {}); }, "",
@@ -185,11 +215,18 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 const TextCase kTextCases[] = {
     {"SyntaxError", "{\n  \"a\": 1,\n  ]\n}", {}, "line 3, column 3", "syntax error"},
-    {"NumberTooLargeForADouble", "{\n  \"length\": 1e400\n}", {}, "line 2, column 13", "number overflow parsing '1e400'"},
+    {"NumberTooLargeForADouble",
+     "{\n  \"length\": 1e400\n}",
+     {},
+     "line 2, column 13",
+     "number overflow parsing '1e400'"},
     {"NegativeNumberTooLarge", "[0, -1e999]", {}, "line 1, column 5", "number overflow"},
     {"AsDeepAsAllowed", nested(engine::kMaxJsonDepth), {}, "", ""},
     {"OneLevelTooDeep", nested(engine::kMaxJsonDepth + 1), {}, "line 1, column 257", "nested deeper than 256 levels"},
-    {"HundredThousandLevels", "{ \"held\": " + nested(100000) + " }", {}, "line 1, column 266",
+    {"HundredThousandLevels",
+     "{ \"held\": " + nested(100000) + " }",
+     {},
+     "line 1, column 266",
      "nested deeper than 256 levels"},
     {"DeepObjects",
      [] {
@@ -197,12 +234,19 @@ const TextCase kTextCases[] = {
          for (int i = 0; i < 300; ++i) s += "{\"a\":";
          return s + "0" + std::string(300, '}');
      }(),
-     {}, "line 1, column 1281", "nested deeper than 256 levels"},
+     {},
+     "line 1, column 1281",
+     "nested deeper than 256 levels"},
     {"BracketsInStringsDoNotCount", "[\"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\"]", {}, "", ""},
     {"BracketsInCommentsDoNotCount",
-     "// " + std::string(300, '[') + "\n/* " + std::string(300, '{') + " */\n" + nested(engine::kMaxJsonDepth + 1), {},
-     "line 3, column 257", "nested deeper than 256 levels"},
-    {"ALineOfAFileWithoutComments", "  {\"frame\": 3,,}", {.comments = false, .firstLine = 7}, "line 7, column 15",
+     "// " + std::string(300, '[') + "\n/* " + std::string(300, '{') + " */\n" + nested(engine::kMaxJsonDepth + 1),
+     {},
+     "line 3, column 257",
+     "nested deeper than 256 levels"},
+    {"ALineOfAFileWithoutComments",
+     "  {\"frame\": 3,,}",
+     {.comments = false, .firstLine = 7},
+     "line 7, column 15",
      "syntax error"},
     {"ACommentWhereNoneIsAllowed", "{\"a\": 1} // note", {.comments = false}, "line 1, column 10", "syntax error"},
 };
@@ -234,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, BoundedParserTest, ::testing::ValuesIn(kTextCase
 TEST(BoundedParser, KeepsWhatTheParserReads) {
     ContentErrors errors;
     json out;
-    ASSERT_TRUE(engine::parseJson(R"({ "a": [1, 2.5, "x", null, true, { "b": -3 }], "a2": {} } // done)", "f.json",
-                                  out, errors));
+    ASSERT_TRUE(engine::parseJson(R"({ "a": [1, 2.5, "x", null, true, { "b": -3 }], "a2": {} } // done)", "f.json", out,
+                                  errors));
     EXPECT_EQ(out, json::parse(R"({ "a": [1, 2.5, "x", null, true, { "b": -3 }], "a2": {} })"));
     EXPECT_TRUE(out["a"][0].is_number_unsigned());
     EXPECT_TRUE(out["a"][5]["b"].is_number_integer());

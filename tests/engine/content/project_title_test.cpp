@@ -13,8 +13,8 @@ using content_tests::ProjectFolder;
 struct TitleCase {
     const char* name;
     const char* project;
-    const char* title;      // what the project's title reads after the load
-    const char* errorPlace; // the JSON pointer of the one error, or "" for none
+    const char* title;       // what the project's title reads after the load
+    const char* errorPlace;  // the JSON pointer of the one error, or "" for none
 };
 
 class ProjectTitle : public ::testing::TestWithParam<TitleCase> {};

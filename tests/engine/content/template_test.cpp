@@ -212,7 +212,8 @@ TEST(TemplateCycleTest, ATemplateInsideItselfIsReported) {
         {"as its own root", {{"Prefabs/Loop", R"({ "template": "Prefabs/Loop" })"}}, "Prefabs/Loop"},
         {"through another",
          {{"Prefabs/Loop", R"({ "children": [ { "template": "Prefabs/Other" } ] })"},
-          {"Prefabs/Other", R"({ "children": [ { "name": "Deeper", "children": [ { "template": "Prefabs/Loop" } ] } ] })"}},
+          {"Prefabs/Other",
+           R"({ "children": [ { "name": "Deeper", "children": [ { "template": "Prefabs/Loop" } ] } ] })"}},
          "Prefabs/Loop"},
     };
     for (const Case& c : cases) {

@@ -170,8 +170,7 @@ const FindCase kCases[] = {
          a.transform().setParent(&st.object("Off", nullptr, false).transform());
      },
      "b"},
-    {"DisabledComponentIsFound",
-     [](Stage& st) { st.add<Square>(st.object("A"), "a").setEnabled(false); }, "a"},
+    {"DisabledComponentIsFound", [](Stage& st) { st.add<Square>(st.object("A"), "a").setEnabled(false); }, "a"},
     {"DestroyedObjectIsFoundUntilTheFrameEnds",
      [](Stage& st) {
          GameObject& a = st.object("A");
@@ -324,4 +323,3 @@ TEST(FindByTypeOf, RandomEditsAgreeWithAScanOfTheWorld) {
     }
     EXPECT_GT(st.world().objectCount(), 10u) << "the edits must leave a world worth searching";
 }
-

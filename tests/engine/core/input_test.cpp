@@ -19,8 +19,8 @@ constexpr unsigned long bit(Key k) { return 1ul << static_cast<unsigned>(k); }
 // One frame's events on one key, then what the game reads in that frame and in the next.
 struct KeyCase {
     const char* name;
-    bool heldBefore;           ///< Held through the frame before.
-    std::vector<bool> events;  ///< The key's downs (true) and ups (false) within the frame.
+    bool heldBefore;                           ///< Held through the frame before.
+    std::vector<bool> events;                  ///< The key's downs (true) and ups (false) within the frame.
     bool held, pressed, released;              ///< Read in the frame.
     bool heldNext, pressedNext, releasedNext;  ///< Read in the frame after, with no events.
     std::size_t presses;                       ///< Entries in keyPresses() in the frame.

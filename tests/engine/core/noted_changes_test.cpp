@@ -34,7 +34,8 @@ struct Tree {
     /// The names of the noted roots, in order, separated by spaces.
     std::string roots() {
         std::string out;
-        for (const Transform* t : s.world().takeChangedRoots()) out += (out.empty() ? "" : " ") + t->gameObject().name();
+        for (const Transform* t : s.world().takeChangedRoots())
+            out += (out.empty() ? "" : " ") + t->gameObject().name();
         return out;
     }
 };

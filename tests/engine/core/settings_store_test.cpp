@@ -42,7 +42,9 @@ struct Seen {
     }
 };
 
-Seen seen(const SettingsStore& s) { return {s.getInt("volume"), s.hasKey("lives"), s.getInt("lives"), s.getString("name")}; }
+Seen seen(const SettingsStore& s) {
+    return {s.getInt("volume"), s.hasKey("lives"), s.getInt("lives"), s.getString("name")};
+}
 
 // What writeHistory() leaves in settings.json.bak and settings.json.
 const Seen kOlder{2, true, 3, ""};
@@ -204,9 +206,12 @@ struct CrashPoint {
 };
 
 const CrashPoint kCrashPoints[] = {
-    {"TempHalfWritten", Step::TempHalfWritten}, {"TempWritten", Step::TempWritten},
-    {"TempSynced", Step::TempSynced},           {"BackupRotated", Step::BackupRotated},
-    {"BeforeFinalRename", Step::BeforeFinalRename}, {"FinalRenamed", Step::FinalRenamed},
+    {"TempHalfWritten", Step::TempHalfWritten},
+    {"TempWritten", Step::TempWritten},
+    {"TempSynced", Step::TempSynced},
+    {"BackupRotated", Step::BackupRotated},
+    {"BeforeFinalRename", Step::BeforeFinalRename},
+    {"FinalRenamed", Step::FinalRenamed},
 };
 
 class SettingsCrashTest : public SettingsStoreTest, public ::testing::WithParamInterface<CrashPoint> {};
@@ -362,21 +367,25 @@ const Damage kDamages[] = {
     {"empty", [](const std::string&) { return std::string(); }},
     {"truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
     {"not json", [](const std::string&) { return std::string("\x7f\x45LF\xff\xfe"); }},
-    {"value edited", [](const std::string& good) {
+    {"value edited",
+     [](const std::string& good) {
          auto doc = nlohmann::json::parse(good);
          doc["ints"]["volume"] = 7;  // the checksum is left as it was
          return doc.dump(2);
      }},
-    {"checksum removed", [](const std::string& good) {
+    {"checksum removed",
+     [](const std::string& good) {
          auto doc = nlohmann::json::parse(good);
          doc.erase("checksum");
          return doc.dump(2);
      }},
     // 200 KB, well under the size cap; checking its checksum would walk 100,000 levels deep.
-    {"nested 100000 deep", [](const std::string&) {
+    {"nested 100000 deep",
+     [](const std::string&) {
          return "{\"checksum\": \"00000000\", \"ints\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
      }},
-    {"number too large for a double", [](const std::string& good) {
+    {"number too large for a double",
+     [](const std::string& good) {
          auto doc = nlohmann::json::parse(good);
          doc["generation"] = 0;
          std::string text = doc.dump(2);
@@ -543,8 +552,14 @@ TEST_P(SettingsTwoCopiesTest, TheSecondReadsWarnsOnceAndNeverOverwritesTheFirst)
     std::optional<SettingsStore> first;  // only ever made in the child
     OtherProcess other({
         [&] { return first.emplace(dir_).canSave(); },
-        [&] { first->setInt("owner", 1); return first->save(); },
-        [&] { first->setInt("owner", 3); return first->save(); },
+        [&] {
+            first->setInt("owner", 1);
+            return first->save();
+        },
+        [&] {
+            first->setInt("owner", 3);
+            return first->save();
+        },
     });
     ASSERT_TRUE(other.next()) << "the first copy opens";
     std::optional<SettingsStore> second;

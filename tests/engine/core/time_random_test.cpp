@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <iomanip>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -23,9 +23,9 @@ struct DeltaCase {
     const char* name;
     float real;
     float scale;
-    float delta;     // expected scaled delta
-    float unscaled;  // expected unscaled delta
-    float scaleRead; // what timeScale() reports afterwards
+    float delta;      // expected scaled delta
+    float unscaled;   // expected unscaled delta
+    float scaleRead;  // what timeScale() reports afterwards
     friend void PrintTo(const DeltaCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -208,7 +208,7 @@ TEST(Random, FloatRangeReachesBothEndsExactly) {
     }
     ASSERT_TRUE(atZero && atOne) << "value() never hit an end";
 
-    const std::pair<float, float> ranges[] = {{0.0f, 1.0f}, {-0.1f, 0.2f}, {-1.0f, 0.3f},
+    const std::pair<float, float> ranges[] = {{0.0f, 1.0f},  {-0.1f, 0.2f}, {-1.0f, 0.3f},
                                               {-3.0f, 7.1f}, {0.3f, -1.0f}, {7.1f, -3.0f}};
     for (auto [a, b] : ranges) {
         Random low = *atZero, high = *atOne;

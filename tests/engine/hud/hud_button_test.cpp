@@ -17,10 +17,10 @@ using Heard = std::vector<std::string>;
 
 namespace {
 
-constexpr Vec2 kLeft{190, 890};       // centre of Left (40, 740, 300 x 300)
-constexpr Vec2 kLeftEdge{60, 760};    // inside Left, near its corner
-constexpr Vec2 kBesideLeft{700, 890}; // on no button
-constexpr Vec2 kJump{1780, 940};      // centre of Jump (1680, 840, 200 x 200), padding 50
+constexpr Vec2 kLeft{190, 890};        // centre of Left (40, 740, 300 x 300)
+constexpr Vec2 kLeftEdge{60, 760};     // inside Left, near its corner
+constexpr Vec2 kBesideLeft{700, 890};  // on no button
+constexpr Vec2 kJump{1780, 940};       // centre of Jump (1680, 840, 200 x 200), padding 50
 
 }  // namespace
 
@@ -81,7 +81,8 @@ TEST(HudButtons, ReleaseAndSlideRules) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"lifting inside clicks", {{Kind::Down, kLeft, {"left down"}}, {Kind::Up, kLeft, {"left down", "left up", "left click"}}}},
+        {"lifting inside clicks",
+         {{Kind::Down, kLeft, {"left down"}}, {Kind::Up, kLeft, {"left down", "left up", "left click"}}}},
         {"lifting outside does not click",
          {{Kind::Down, kLeft, {"left down"}}, {Kind::Up, kBesideLeft, {"left down", "left up"}}}},
         {"sliding within the button keeps holding",
@@ -195,10 +196,14 @@ TEST(HudButtons, AHeldButtonThatGoesAwayIsLetGo) {
         Heard heard;
     };
     const Case cases[] = {
-        {"its object deactivated", [](HudScene& h) { h.object("HUD/Left").setActive(false); }, {"left down", "left up"}},
-        {"its component switched off", [](HudScene& h) { h.get<HudButton>("HUD/Left")->setEnabled(false); },
+        {"its object deactivated",
+         [](HudScene& h) { h.object("HUD/Left").setActive(false); },
          {"left down", "left up"}},
-        {"made not interactable", [](HudScene& h) { h.get<HudButton>("HUD/Left")->interactable = false; },
+        {"its component switched off",
+         [](HudScene& h) { h.get<HudButton>("HUD/Left")->setEnabled(false); },
+         {"left down", "left up"}},
+        {"made not interactable",
+         [](HudScene& h) { h.get<HudButton>("HUD/Left")->interactable = false; },
          {"left down", "left up"}},
         // Nobody is left to hear a release; the pointer just stops mattering.
         {"destroyed", [](HudScene& h) { h.s.engine().destroy(h.object("HUD/Left")); }, {"left down"}},
@@ -300,28 +305,59 @@ TEST(HudButtons, ATapBetweenTwoFramesHoldsTheButtonForOneFrame) {
     };
     const auto nothing = [](HudScene&) {};
     const Case cases[] = {
-        {"a tap clicks at once and lets go in the next frame", {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
-         {"left down", "left click"}, true, nothing, {"left down", "left click", "left up"}},
-        {"the mouse's click too", {{Kind::Down, -1, kLeft}, {Kind::Up, -1, kLeftEdge}}, {"left down", "left click"},
-         true, nothing, {"left down", "left click", "left up"}},
-        {"lifted beside it, no click", {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kBesideLeft}}, {"left down"}, true,
-         nothing, {"left down", "left up"}},
+        {"a tap clicks at once and lets go in the next frame",
+         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
+         {"left down", "left click"},
+         true,
+         nothing,
+         {"left down", "left click", "left up"}},
+        {"the mouse's click too",
+         {{Kind::Down, -1, kLeft}, {Kind::Up, -1, kLeftEdge}},
+         {"left down", "left click"},
+         true,
+         nothing,
+         {"left down", "left click", "left up"}},
+        {"lifted beside it, no click",
+         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kBesideLeft}},
+         {"left down"},
+         true,
+         nothing,
+         {"left down", "left up"}},
         {"slid off within the frame: let go at once",
-         {{Kind::Down, 0, kLeft}, {Kind::Move, 0, kBesideLeft}, {Kind::Up, 0, kBesideLeft}}, {"left down", "left up"},
-         false, nothing, {"left down", "left up"}},
-        {"cancelled: let go at once", {{Kind::Down, 0, kLeft}, {Kind::Cancel, 0, kLeft}}, {"left down", "left up"},
-         false, nothing, {"left down", "left up"}},
+         {{Kind::Down, 0, kLeft}, {Kind::Move, 0, kBesideLeft}, {Kind::Up, 0, kBesideLeft}},
+         {"left down", "left up"},
+         false,
+         nothing,
+         {"left down", "left up"}},
+        {"cancelled: let go at once",
+         {{Kind::Down, 0, kLeft}, {Kind::Cancel, 0, kLeft}},
+         {"left down", "left up"},
+         false,
+         nothing,
+         {"left down", "left up"}},
         {"two taps, two clicks",
          {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}, {Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
-         {"left down", "left click", "left click"}, true, nothing,
+         {"left down", "left click", "left click"},
+         true,
+         nothing,
          {"left down", "left click", "left click", "left up"}},
         {"the same finger lands again and stays",
-         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}, {Kind::Down, 0, kLeft}}, {"left down", "left click"}, true,
-         nothing, {"left down", "left click"}},
-        {"a button hidden in that frame is let go at the next", {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
-         {"left down", "left click"}, true, [](HudScene& h) { h.object("HUD/Left").setActive(false); },
+         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}, {Kind::Down, 0, kLeft}},
+         {"left down", "left click"},
+         true,
+         nothing,
+         {"left down", "left click"}},
+        {"a button hidden in that frame is let go at the next",
+         {{Kind::Down, 0, kLeft}, {Kind::Up, 0, kLeft}},
+         {"left down", "left click"},
+         true,
+         [](HudScene& h) { h.object("HUD/Left").setActive(false); },
          {"left down", "left click", "left up"}},
-        {"a tap beside it is nothing", {{Kind::Down, 0, kBesideLeft}, {Kind::Up, 0, kBesideLeft}}, {}, false, nothing,
+        {"a tap beside it is nothing",
+         {{Kind::Down, 0, kBesideLeft}, {Kind::Up, 0, kBesideLeft}},
+         {},
+         false,
+         nothing,
          {}},
     };
     for (const Case& c : cases) {

@@ -24,9 +24,18 @@ namespace {
 
 // Every image of scenes/Layers.json has its own red channel; the two world items too.
 std::vector<std::string> namesInDrawingOrder(const DrawList& list) {
-    static const std::map<int, std::string> byRed = {{5, "F"},  {10, "A"},  {20, "A1"}, {30, "A2"}, {40, "C.0"},
-                                                     {50, "C.1"}, {60, "D"}, {70, "E"},  {80, "B"},  {90, "Hidden"},
-                                                     {95, "world on Default 100"}, {96, "world on UI 3"}};
+    static const std::map<int, std::string> byRed = {{5, "F"},
+                                                     {10, "A"},
+                                                     {20, "A1"},
+                                                     {30, "A2"},
+                                                     {40, "C.0"},
+                                                     {50, "C.1"},
+                                                     {60, "D"},
+                                                     {70, "E"},
+                                                     {80, "B"},
+                                                     {90, "Hidden"},
+                                                     {95, "world on Default 100"},
+                                                     {96, "world on UI 3"}};
     std::vector<std::string> out;
     for (const DrawItem& item : list.items()) {
         auto it = byRed.find(static_cast<int>(std::lround(item.color.r * 100)));
@@ -58,8 +67,8 @@ TEST(HudDrawing, HierarchyOrderWithinACanvasAndCanvasesInTheSharedSort) {
     // Background: the canvas nested in Front. Default: Low, then the world item of higher order.
     // UI: Back (order 0), the world item (3), Front (5) parent before children, children in order,
     // an object's images in component order; the inactive child and the switched-off image not at all.
-    EXPECT_EQ(namesInDrawingOrder(list), (std::vector<std::string>{"F", "E", "world on Default 100", "D", "world on UI 3",
-                                                                   "A", "A1", "A2", "C.0", "C.1"}));
+    EXPECT_EQ(namesInDrawingOrder(list), (std::vector<std::string>{"F", "E", "world on Default 100", "D",
+                                                                   "world on UI 3", "A", "A1", "A2", "C.0", "C.1"}));
 
     h.object("Front/A").setActive(false);
     list.clear();
@@ -86,11 +95,30 @@ TEST(HudDrawing, ImagesFillTheirRect) {
     };
     const Case cases[] = {
         {"no sprite: a solid rectangle", nullptr, false, 1, 0.5f, true, rect, {}},
-        {"a sprite stretched over the rect", makeSprite(texture, {0, 0, 64, 32}), false, 1, 1, true, rect, {0, 0, 64, 32}},
-        {"a sprite kept at its aspect, centred", makeSprite(texture, {0, 0, 64, 32}), true, 1, 1, true,
-         {40, 815, 300, 150}, {0, 0, 64, 32}},
-        {"a quarter filled: cut, not squeezed", makeSprite(texture, {8, 0, 32, 32}), false, 0.25f, 1, true,
-         {40, 740, 75, 300}, {8, 0, 8, 32}},
+        {"a sprite stretched over the rect",
+         makeSprite(texture, {0, 0, 64, 32}),
+         false,
+         1,
+         1,
+         true,
+         rect,
+         {0, 0, 64, 32}},
+        {"a sprite kept at its aspect, centred",
+         makeSprite(texture, {0, 0, 64, 32}),
+         true,
+         1,
+         1,
+         true,
+         {40, 815, 300, 150},
+         {0, 0, 64, 32}},
+        {"a quarter filled: cut, not squeezed",
+         makeSprite(texture, {8, 0, 32, 32}),
+         false,
+         0.25f,
+         1,
+         true,
+         {40, 740, 75, 300},
+         {8, 0, 8, 32}},
         {"nothing filled", nullptr, false, 0, 1, false, {}, {}},
         {"faded out", nullptr, false, 1, 0, false, {}, {}},
     };
@@ -120,7 +148,8 @@ TEST(HudDrawing, TheHudJoinsTheRenderSystemsFrame) {
     options.headless = true;
     options.width = 960;
     options.height = 540;
-    auto& renderer = static_cast<RenderSystem&>(s.engine().addSystem(std::make_unique<RenderSystem>(s.engine(), options)));
+    auto& renderer =
+        static_cast<RenderSystem&>(s.engine().addSystem(std::make_unique<RenderSystem>(s.engine(), options)));
     ASSERT_TRUE(renderer.ready());
     s.engine().addSystem(std::make_unique<HudSystem>(s.engine()));
     ASSERT_TRUE(s.load("Controls"));
@@ -148,7 +177,8 @@ TEST(HudDrawing, AScaledElementAndItsTextDrawLargerOnTheScreen) {
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x) {
                 const std::uint32_t p = frame.pixel(x, y);
-                if (!isColour(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)))
+                if (!isColour(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                              static_cast<int>(p & 0xFF)))
                     continue;
                 b.left = std::min(b.left, x), b.right = std::max(b.right, x);
                 b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);

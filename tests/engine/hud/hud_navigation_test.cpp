@@ -82,7 +82,8 @@ public:
     }
     Vec2 centreOf(const std::string& name) {
         const auto placed = placeOnScreen(button(name), s.engine().screen());
-        return placed ? Vec2{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2} : Vec2{};
+        return placed ? Vec2{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2}
+                      : Vec2{};
     }
 
     /// The focused button's name, or "" while the focus is hidden.
@@ -195,13 +196,22 @@ TEST_F(Navigation, ArrowsMoveToTheNearestButtonThatWay) {
         {"down", "C", none, {Key::Down}, "S"},
         {"two moves", "C", none, {Key::Up, Key::Left}, "NW"},
         {"nothing further that way", "C", none, {Key::Left, Key::Left, Key::Up, Key::Up}, "NW"},
-        {"over a hidden button to the next straight ahead", "W", [](Navigation& n) { n.button("C").setActive(false); },
-         {Key::Right}, "E"},
-        {"over one that is not interactable", "W", [](Navigation& n) { n.hudButton("C").interactable = false; },
-         {Key::Right}, "E"},
+        {"over a hidden button to the next straight ahead",
+         "W",
+         [](Navigation& n) { n.button("C").setActive(false); },
+         {Key::Right},
+         "E"},
+        {"over one that is not interactable",
+         "W",
+         [](Navigation& n) { n.hudButton("C").interactable = false; },
+         {Key::Right},
+         "E"},
         {"over one switched off", "W", [](Navigation& n) { n.hudButton("C").setEnabled(false); }, {Key::Right}, "E"},
-        {"off the line when nothing is straight ahead", "C", [](Navigation& n) { n.button("E").setActive(false); },
-         {Key::Right}, "NE"},
+        {"off the line when nothing is straight ahead",
+         "C",
+         [](Navigation& n) { n.button("E").setActive(false); },
+         {Key::Right},
+         "NE"},
         {"nowhere when nothing is that way", "E", none, {Key::Right}, "E"},
     };
     for (const Case& c : cases) {
@@ -243,24 +253,36 @@ TEST_F(Navigation, EnterAndSpacePressTheFocusedButtonAsATapDoesOncePerPress) {
 TEST_F(Navigation, TapsWithinOneFrameActInTheOrderTheyCame) {
     struct Case {
         const char* name;
-        bool shown;                   ///< The focus is shown (on C) before the frame.
-        std::vector<Key> taps;        ///< Pressed and let go, one after the other, within one frame.
+        bool shown;             ///< The focus is shown (on C) before the frame.
+        std::vector<Key> taps;  ///< Pressed and let go, one after the other, within one frame.
         const char* focusAfter;
-        Heard heard;                  ///< By the end of the frame after.
+        Heard heard;  ///< By the end of the frame after.
     };
     const Case cases[] = {
         {"an arrow shows the focus", false, {Key::Down}, "C", {}},
         {"an arrow moves a shown focus", true, {Key::Down}, "S", {}},
         {"two arrows: shown, then moved", false, {Key::Down, Key::Down}, "S", {}},
         {"two arrows move twice", true, {Key::Left, Key::Up}, "NW", {}},
-        {"Right then Enter presses the button to the right", true, {Key::Right, Key::Enter}, "E",
+        {"Right then Enter presses the button to the right",
+         true,
+         {Key::Right, Key::Enter},
+         "E",
          {"E down", "E up", "E click"}},
-        {"Down then Enter before any focus presses the first", false, {Key::Down, Key::Enter}, "C",
+        {"Down then Enter before any focus presses the first",
+         false,
+         {Key::Down, Key::Enter},
+         "C",
          {"C down", "C up", "C click"}},
-        {"Enter then Right lets go of the press as the focus moves", true, {Key::Enter, Key::Right}, "E",
+        {"Enter then Right lets go of the press as the focus moves",
+         true,
+         {Key::Enter, Key::Right},
+         "E",
          {"C down", "C up"}},
         {"Enter tapped once clicks once", true, {Key::Enter}, "C", {"C down", "C up", "C click"}},
-        {"Enter tapped twice clicks twice", true, {Key::Enter, Key::Enter}, "C",
+        {"Enter tapped twice clicks twice",
+         true,
+         {Key::Enter, Key::Enter},
+         "C",
          {"C down", "C up", "C click", "C down", "C up", "C click"}},
     };
     for (const Case& c : cases) {
@@ -336,7 +358,12 @@ TEST_F(Navigation, WhatComesBetweenAPressAndItsReleaseLetsGoWithoutAClick) {
              n.s.step();
          },
          "C"},
-        {"the button goes", [](Navigation& n) { n.button("C").setActive(false); n.s.step(); }, "N"},
+        {"the button goes",
+         [](Navigation& n) {
+             n.button("C").setActive(false);
+             n.s.step();
+         },
+         "N"},
         {"the screen is switched off", [](Navigation& n) { n.grid->setActive(false); }, ""},
     };
     for (const Case& c : cases) {

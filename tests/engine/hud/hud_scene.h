@@ -54,7 +54,9 @@ public:
     }
 
     /// Queues one pointer event for the next frame.
-    void queue(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at) { feed->queued.push_back({kind, pointer, at}); }
+    void queue(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at) {
+        feed->queued.push_back({kind, pointer, at});
+    }
     /// Queues one event and runs the frame that delivers it.
     void send(engine::PointerEvent::Kind kind, int pointer, engine::Vec2 at) {
         queue(kind, pointer, at);

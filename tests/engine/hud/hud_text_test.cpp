@@ -33,7 +33,8 @@ std::optional<DrawItem> scoreItem(HudScene& h) {
 TEST(HudText, RendersIntoATextureWithGlyphPixels) {
     HudScene h("Texts");
     ASSERT_TRUE(h.loaded);
-    ASSERT_FALSE(h.s.engine().service<HudFonts>().fontFile().empty()) << "DejaVuSans.ttf (fonts-dejavu-core) is missing";
+    ASSERT_FALSE(h.s.engine().service<HudFonts>().fontFile().empty())
+        << "DejaVuSans.ttf (fonts-dejavu-core) is missing";
     const auto item = scoreItem(h);
     ASSERT_TRUE(item.has_value());
     const Texture& t = *item->texture;
@@ -70,9 +71,17 @@ TEST(HudText, RendersAgainOnlyWhenTheTextOrItsSizeChange) {
         {"a new font size", [](HudScene&, HudText& t) { t.fontSize = 60; }, true},
         {"a new alignment", [](HudScene&, HudText& t) { t.alignment = TextAlignment::Right; }, true},
         {"a taller screen", [](HudScene& h, HudText&) { h.s.engine().screen() = hud_test::screen(2560, 1440); }, true},
-        {"its object scaled", [](HudScene&, HudText& t) { t.transform().setLocalScale({1.5f, 1.5f, 1}); }, true},
+        {"its object scaled",
+         [](HudScene&, HudText& t) {
+             t.transform().setLocalScale({1.5f, 1.5f, 1});
+         },
+         true},
         // The same glyphs stretched: same height, and the wrap width in texels is unchanged.
-        {"its object widened only", [](HudScene&, HudText& t) { t.transform().setLocalScale({2, 1, 1}); }, false},
+        {"its object widened only",
+         [](HudScene&, HudText& t) {
+             t.transform().setLocalScale({2, 1, 1});
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +103,8 @@ TEST(HudText, AlignmentPlacesTheTextInItsRect) {
         TextAlignment alignment;
         const char* name;
     };
-    const Case cases[] = {{TextAlignment::Left, "left"}, {TextAlignment::Center, "centre"}, {TextAlignment::Right, "right"}};
+    const Case cases[] = {
+        {TextAlignment::Left, "left"}, {TextAlignment::Center, "centre"}, {TextAlignment::Right, "right"}};
     HudScene h("Texts");
     ASSERT_TRUE(h.loaded);
     const Rect rect = h.rectOf("HUD/Score");  // 600 x 100 in the middle of 1920 x 1080
@@ -146,7 +156,8 @@ TEST(HudText, AScaledTextIsRenderedAtItsScaledSize) {
         const char* name;
         Vec2 scale;
     };
-    const Case cases[] = {{"doubled", {2, 2}}, {"halved", {0.5f, 0.5f}}, {"twice as wide", {2, 1}}, {"twice as tall", {1, 2}}};
+    const Case cases[] = {
+        {"doubled", {2, 2}}, {"halved", {0.5f, 0.5f}}, {"twice as wide", {2, 1}}, {"twice as tall", {1, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HudScene h("Texts");

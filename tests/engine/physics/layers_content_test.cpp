@@ -10,10 +10,10 @@
 
 #include "engine/content/content_library.h"
 #include "engine/content/project_settings.h"
-#include "engine/platform/engine_types.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/platform/engine_types.h"
 #include "tests/engine/content/project_folder.h"
 #include "tests/engine/physics/physics_scene.h"
 #include "tests/support/log_capture.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <ostream>
+#include <vector>
 
 #include "tests/engine/physics/physics_scene.h"
 
@@ -78,7 +78,17 @@ constexpr auto kInclude = QueryTriggers::Include;
 const CastCase kCastCases[] = {
     // Rays.
     {"RayDownToTheFloor", {0, 5}, {}, 0, {0, -1}, 10, {}, kIgnore, "Floor", 5, {0, 0}},
-    {"RayDistanceIsInWorldUnitsWhateverTheDirectionsLength", {0, 5}, {}, 0, {0, -4}, 10, {}, kIgnore, "Floor", 5, {0, 0}},
+    {"RayDistanceIsInWorldUnitsWhateverTheDirectionsLength",
+     {0, 5},
+     {},
+     0,
+     {0, -4},
+     10,
+     {},
+     kIgnore,
+     "Floor",
+     5,
+     {0, 0}},
     {"RayTooShort", {0, 5}, {}, 0, {0, -1}, 4.9f, {}, kIgnore, nullptr, 0, {}},
     {"RayOffTheMask", {0, 5}, {}, 0, {0, -1}, 10, {"Enemy"}, kIgnore, nullptr, 0, {}},
     {"RayFromInsideDoesNotHitThatCollider", {0, -0.5f}, {}, 0, {0, -1}, 10, {}, kIgnore, nullptr, 0, {}},

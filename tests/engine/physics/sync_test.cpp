@@ -57,45 +57,92 @@ GameObject& empty(PhysicsScene& scene, const char* name, Vec2 at, Transform* par
 }
 
 const SyncCase kCases[] = {
-    {"BodyPlacedBySetPosition", [](PhysicsScene& s) { bodyTarget(s, {0, 0}); },
-     [](PhysicsScene& s) { target(s).transform().setPosition({10, 2, 0}); }, kMiss, 7.5f},
-    {"BodyPlacedBySetLocalPosition", [](PhysicsScene& s) { bodyTarget(s, {0, 0}); },
-     [](PhysicsScene& s) { target(s).transform().setLocalPosition({10, 2, 0}); }, kMiss, 7.5f},
-    {"BodyMovedByTranslate", [](PhysicsScene& s) { bodyTarget(s, {9, 2}); },
-     [](PhysicsScene& s) { target(s).transform().translate({1, 0, 0}); }, kMiss, 7.5f},
+    {"BodyPlacedBySetPosition",
+     [](PhysicsScene& s) {
+         bodyTarget(s, {0, 0});
+     },
+     [](PhysicsScene& s) {
+         target(s).transform().setPosition({10, 2, 0});
+     },
+     kMiss, 7.5f},
+    {"BodyPlacedBySetLocalPosition",
+     [](PhysicsScene& s) {
+         bodyTarget(s, {0, 0});
+     },
+     [](PhysicsScene& s) {
+         target(s).transform().setLocalPosition({10, 2, 0});
+     },
+     kMiss, 7.5f},
+    {"BodyMovedByTranslate",
+     [](PhysicsScene& s) {
+         bodyTarget(s, {9, 2});
+     },
+     [](PhysicsScene& s) {
+         target(s).transform().translate({1, 0, 0});
+     },
+     kMiss, 7.5f},
     {"BodyMovedAfterAStepWroteItsPose",
      [](PhysicsScene& s) {
          bodyTarget(s, {0, 0}).getComponent<Rigidbody2D>()->setVelocity({0, 1});
          s.step();
      },
-     [](PhysicsScene& s) { target(s).transform().setPosition({10, 2, 0}); }, kMiss, 7.5f},
+     [](PhysicsScene& s) {
+         target(s).transform().setPosition({10, 2, 0});
+     },
+     kMiss, 7.5f},
     {"BodyTurnedBySetRotation",
      [](PhysicsScene& s) {
          GameObject& go = bodyTarget(s, {11.5f, 0});
          go.getComponent<BoxCollider2D>()->setSize({0.2f, 4});
      },
      [](PhysicsScene& s) { target(s).transform().setRotation(90); }, kMiss, 9.9f},
-    {"StaticColliderMoved", [](PhysicsScene& s) { staticTarget(s, {0, 0}); },
-     [](PhysicsScene& s) { target(s).transform().setPosition({10, 2, 0}); }, kMiss, 7.5f},
+    {"StaticColliderMoved",
+     [](PhysicsScene& s) {
+         staticTarget(s, {0, 0});
+     },
+     [](PhysicsScene& s) {
+         target(s).transform().setPosition({10, 2, 0});
+     },
+     kMiss, 7.5f},
     {"StaticChildMovedThroughItsParent",
-     [](PhysicsScene& s) { staticTarget(s, {0, 2}, &empty(s, "Parent", {0, 0}).transform()); },
-     [](PhysicsScene& s) { s.world().find("Parent")->transform().setPosition({10, 0, 0}); }, kMiss, 7.5f},
+     [](PhysicsScene& s) {
+         staticTarget(s, {0, 2}, &empty(s, "Parent", {0, 0}).transform());
+     },
+     [](PhysicsScene& s) {
+         s.world().find("Parent")->transform().setPosition({10, 0, 0});
+     },
+     kMiss, 7.5f},
     {"BodyChildMovedThroughItsParent",
-     [](PhysicsScene& s) { bodyTarget(s, {0, 2}, &empty(s, "Parent", {0, 0}).transform()); },
-     [](PhysicsScene& s) { s.world().find("Parent")->transform().setPosition({10, 0, 0}); }, kMiss, 7.5f},
+     [](PhysicsScene& s) {
+         bodyTarget(s, {0, 2}, &empty(s, "Parent", {0, 0}).transform());
+     },
+     [](PhysicsScene& s) {
+         s.world().find("Parent")->transform().setPosition({10, 0, 0});
+     },
+     kMiss, 7.5f},
     {"ShapeOfABodyMovedThroughTheBodysParent",
      [](PhysicsScene& s) {
          GameObject& body = empty(s, "Body", {0, 0}, &empty(s, "Grandparent", {0, 0}).transform());
          body.addComponent<Rigidbody2D>().setGravityScale(0.0f);
          staticTarget(s, {0, 2}, &body.transform());
      },
-     [](PhysicsScene& s) { s.world().find("Grandparent")->transform().setPosition({10, 0, 0}); }, kMiss, 7.5f},
+     [](PhysicsScene& s) {
+         s.world().find("Grandparent")->transform().setPosition({10, 0, 0});
+     },
+     kMiss, 7.5f},
     {"ChildSwungByItsParentsRotation",
-     [](PhysicsScene& s) { staticTarget(s, {3, 0}, &empty(s, "Parent", {10, 0}).transform()); },
+     [](PhysicsScene& s) {
+         staticTarget(s, {3, 0}, &empty(s, "Parent", {10, 0}).transform());
+     },
      [](PhysicsScene& s) { s.world().find("Parent")->transform().setRotation(90); }, kMiss, 6.5f},
     {"ChildGrownByItsParentsScale",
-     [](PhysicsScene& s) { staticTarget(s, {0, 2}, &empty(s, "Parent", {10, 0}).transform()); },
-     [](PhysicsScene& s) { s.world().find("Parent")->transform().setLocalScale({2, 2, 1}); }, 7.5f, 5.0f},
+     [](PhysicsScene& s) {
+         staticTarget(s, {0, 2}, &empty(s, "Parent", {10, 0}).transform());
+     },
+     [](PhysicsScene& s) {
+         s.world().find("Parent")->transform().setLocalScale({2, 2, 1});
+     },
+     7.5f, 5.0f},
     {"ChildAddedUnderAParentAlreadyNoted",
      [](PhysicsScene& s) {
          GameObject& parent = empty(s, "Parent", {0, 0});
@@ -104,7 +151,10 @@ const SyncCase kCases[] = {
          staticTarget(s, {0, 2}, &parent.transform());
          parent.transform().setPosition({10, 0, 0});
      },
-     [](PhysicsScene& s) { s.world().find("Parent")->transform().setPosition({0, 0, 0}); }, 7.5f, kMiss},
+     [](PhysicsScene& s) {
+         s.world().find("Parent")->transform().setPosition({0, 0, 0});
+     },
+     7.5f, kMiss},
     {"ReparentedUnderAnotherObject",
      [](PhysicsScene& s) {
          empty(s, "Parent", {10, 0});
@@ -112,13 +162,31 @@ const SyncCase kCases[] = {
      },
      [](PhysicsScene& s) { target(s).transform().setParent(&s.world().find("Parent")->transform(), false); }, kMiss,
      7.5f},
-    {"LayerChanged", [](PhysicsScene& s) { staticTarget(s, {10, 2}); },
+    {"LayerChanged",
+     [](PhysicsScene& s) {
+         staticTarget(s, {10, 2});
+     },
      [](PhysicsScene& s) { target(s).setLayer(s.layer("Enemy")); }, 7.5f, kMiss},
-    {"SizeChanged", [](PhysicsScene& s) { staticTarget(s, {10, 2}); },
-     [](PhysicsScene& s) { target(s).getComponent<BoxCollider2D>()->setSize({1, 3}); }, 7.5f, 6.5f},
-    {"OffsetChanged", [](PhysicsScene& s) { bodyTarget(s, {10, 2}); },
-     [](PhysicsScene& s) { target(s).getComponent<BoxCollider2D>()->setOffset({0, 1}); }, 7.5f, 6.5f},
-    {"MadeATrigger", [](PhysicsScene& s) { staticTarget(s, {10, 2}); },
+    {"SizeChanged",
+     [](PhysicsScene& s) {
+         staticTarget(s, {10, 2});
+     },
+     [](PhysicsScene& s) {
+         target(s).getComponent<BoxCollider2D>()->setSize({1, 3});
+     },
+     7.5f, 6.5f},
+    {"OffsetChanged",
+     [](PhysicsScene& s) {
+         bodyTarget(s, {10, 2});
+     },
+     [](PhysicsScene& s) {
+         target(s).getComponent<BoxCollider2D>()->setOffset({0, 1});
+     },
+     7.5f, 6.5f},
+    {"MadeATrigger",
+     [](PhysicsScene& s) {
+         staticTarget(s, {10, 2});
+     },
      [](PhysicsScene& s) { target(s).getComponent<BoxCollider2D>()->setTrigger(true); }, 7.5f, kMiss},
 };
 

@@ -48,10 +48,10 @@ TEST(Triggers, BothSidesHearEnterThenExitOnceEach) {
 
 struct LeaveCase {
     const char* name;
-    bool onZone;                                  ///< Act on the zone instead of the crate.
+    bool onZone;  ///< Act on the zone instead of the crate.
     std::function<void(PhysicsScene&, GameObject&)> act;
-    int framesUntilReported;                      ///< 0: at once; destruction waits for the frame's end.
-    bool actorHearsIt;                            ///< The acting object's own components hear the exit too.
+    int framesUntilReported;  ///< 0: at once; destruction waits for the frame's end.
+    bool actorHearsIt;        ///< The acting object's own components hear the exit too.
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }

@@ -19,9 +19,8 @@ std::optional<RunOptions> parse(std::vector<const char*> args, std::string& erro
 
 TEST(CommandLine, ReplayRecordAndScreenshotKeepTheirFiles) {
     std::string error;
-    const auto o = parse({"--replay", "a b.replay", "--record", "-out.replay", "--screenshot", "shots/end.png",
-                          "--headless"},
-                         error);
+    const auto o = parse(
+        {"--replay", "a b.replay", "--record", "-out.replay", "--screenshot", "shots/end.png", "--headless"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->replay, "a b.replay");
     EXPECT_EQ(o->record, "-out.replay");  // a file name that looks like an option is still a file name

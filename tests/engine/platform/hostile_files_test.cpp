@@ -162,7 +162,8 @@ TEST(HostileTrees, AnObjectDeeperThanTheBoundIsRefusedAtItsPlace) {
     ASSERT_EQ(errors.size(), 1u) << engine::toString(errors);
     EXPECT_EQ(errors[0].file, project.file("scenes/S.json"));
     EXPECT_EQ(errors[0].place, childrenPointer(kBound + 1));
-    EXPECT_NE(errors[0].message.find("objects nest 65 levels below their root"), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].message.find("objects nest 65 levels below their root"), std::string::npos)
+        << errors[0].message;
 }
 
 TEST(HostileTrees, TemplateInstancesCountTowardsTheBound) {
@@ -170,9 +171,8 @@ TEST(HostileTrees, TemplateInstancesCountTowardsTheBound) {
     ProjectFolder project;
     project.write("resources/Prefabs/Tall.json", chain(40));
     // 20 levels and an instance 40 tall fit; 30 levels and the same instance do not.
-    project.write("scenes/S.json",
-                  "{\"objects\": [" + chain(20, "{\"template\": \"Prefabs/Tall\"}") + ", " +
-                      chain(30, "{\"template\": \"Prefabs/Tall\"}") + "]}");
+    project.write("scenes/S.json", "{\"objects\": [" + chain(20, "{\"template\": \"Prefabs/Tall\"}") + ", " +
+                                       chain(30, "{\"template\": \"Prefabs/Tall\"}") + "]}");
     Library lib(project.root());
     ContentErrors errors;
     EXPECT_EQ(lib.content.scene("S", errors), nullptr);
@@ -180,7 +180,8 @@ TEST(HostileTrees, TemplateInstancesCountTowardsTheBound) {
     std::string place = "/objects/1";
     for (int i = 0; i < 30; ++i) place += "/children/0";
     EXPECT_EQ(errors[0].place, place + "/template");
-    EXPECT_NE(errors[0].message.find("objects nest 70 levels below their root"), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].message.find("objects nest 70 levels below their root"), std::string::npos)
+        << errors[0].message;
 
     ProjectFolder fits;
     fits.write("resources/Prefabs/Tall.json", chain(40));

@@ -36,8 +36,8 @@ TEST(ReplayFile, RecordedLinesReadBackExactly) {
     FrameInput b;  // everything let go
     b.pointers = {{PointerEvent::Kind::Up, 0, {7, 8}}};
 
-    const std::string text = replayHeaderLine(header) + "\n" + replayFrameLine(3, a) + "\n" +
-                             replayFrameLine(9, b) + "\n" + replayEndLine(12) + "\n";
+    const std::string text = replayHeaderLine(header) + "\n" + replayFrameLine(3, a) + "\n" + replayFrameLine(9, b) +
+                             "\n" + replayEndLine(12) + "\n";
     ContentErrors errors;
     const auto r = parse(text, errors);
     ASSERT_TRUE(r) << toString(errors);
@@ -56,17 +56,18 @@ TEST(ReplayFile, RecordedLinesReadBackExactly) {
 
 TEST(ReplayFile, FramesCarryTheirInputAndSpansAddKeys) {
     // Nothing in frames 1-4 but the hold from 3; Left from 5; pointers only in their own frame.
-    const std::string text = kHeader + "\n" +
-                             R"({"frame": 5, "held": ["Left"], "axes": {"Vertical": -0.5}, "pointers": [{"kind": "down", "id": 2, "x": 1, "y": 2}]})"
-                             "\n"
-                             R"({"frame": 8})"
-                             "\n"
-                             "// spans may come in any order\n"
-                             R"({"tap": "Space", "frame": 9})"
-                             "\n"
-                             R"({"hold": ["Right", "Up"], "from": 3, "frames": 4})"
-                             "\n\n"
-                             R"({"end": 10})";
+    const std::string text =
+        kHeader + "\n" +
+        R"({"frame": 5, "held": ["Left"], "axes": {"Vertical": -0.5}, "pointers": [{"kind": "down", "id": 2, "x": 1, "y": 2}]})"
+        "\n"
+        R"({"frame": 8})"
+        "\n"
+        "// spans may come in any order\n"
+        R"({"tap": "Space", "frame": 9})"
+        "\n"
+        R"({"hold": ["Right", "Up"], "from": 3, "frames": 4})"
+        "\n\n"
+        R"({"end": 10})";
     ContentErrors errors;
     const auto r = parse(text, errors);
     ASSERT_TRUE(r) << toString(errors);
@@ -128,13 +129,21 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
         const char* place;
         const char* message;
     } cases[] = {
-        {"broken JSON", kHeader + "\n{\"end\": 5}\n{\"frame\": 3,,}", "line 3, column 13", "syntax error while parsing"},
+        {"broken JSON", kHeader + "\n{\"end\": 5}\n{\"frame\": 3,,}", "line 3, column 13",
+         "syntax error while parsing"},
         {"no header", "// hi\n{\"frame\": 1}\n{\"end\": 5}", "line 2", "the first line must be the header"},
-        {"newer format", R"({"replay": 3, "scene": "0", "seed": 1, "dt": 0.02})" "\n{\"end\": 1}", "line 1, /replay",
-         "format version 3 is newer than this game reads (2)"},
-        {"header without dt", R"({"replay": 1, "scene": "0", "seed": 1})" "\n{\"end\": 1}", "line 1", "missing key 'dt'"},
-        {"dt out of range", R"({"replay": 1, "scene": "0", "seed": 1, "dt": 0})" "\n{\"end\": 1}", "line 1, /dt",
-         "expected the seconds of a frame, above 0 and at most 1, found the number 0"},
+        {"newer format",
+         R"({"replay": 3, "scene": "0", "seed": 1, "dt": 0.02})"
+         "\n{\"end\": 1}",
+         "line 1, /replay", "format version 3 is newer than this game reads (2)"},
+        {"header without dt",
+         R"({"replay": 1, "scene": "0", "seed": 1})"
+         "\n{\"end\": 1}",
+         "line 1", "missing key 'dt'"},
+        {"dt out of range",
+         R"({"replay": 1, "scene": "0", "seed": 1, "dt": 0})"
+         "\n{\"end\": 1}",
+         "line 1, /dt", "expected the seconds of a frame, above 0 and at most 1, found the number 0"},
         {"typo in a key", kHeader + "\n{\"frame\": 1, \"hled\": [\"Left\"]}\n{\"end\": 5}", "line 2, /hled",
          "unknown key 'hled' of a frame line (known: frame, held, axes, pointers)"},
         {"unknown key name", kHeader + "\n{\"frame\": 1, \"held\": [\"Left\", \"Jump\"]}\n{\"end\": 5}",
@@ -148,27 +157,36 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
          "frame 5 is past the end of the run (4 frames, line 3)"},
         {"axis out of range", kHeader + "\n{\"frame\": 1, \"axes\": {\"Vertical\": 2}}\n{\"end\": 5}",
          "line 2, /axes/Vertical", "expected a number from -1 to 1, found the number 2"},
-        {"pointer kind", kHeader + "\n{\"frame\": 1, \"pointers\": [{\"kind\": \"tap\", \"id\": 0, \"x\": 1, \"y\": 1}]}\n{\"end\": 5}",
+        {"pointer kind",
+         kHeader + "\n{\"frame\": 1, \"pointers\": [{\"kind\": \"tap\", \"id\": 0, \"x\": 1, \"y\": 1}]}\n{\"end\": 5}",
          "line 2, /pointers/0/kind", "unknown pointer kind 'tap' (known: down, move, up, cancel)"},
         {"unknown outcome", kHeader + "\n{\"expect\": \"win\"}\n{\"end\": 5}", "line 2, /expect",
          "unknown expectation 'win' (known: scene, position, object, field)"},
-        {"bad op", kHeader + "\n{\"expect\": \"position\", \"object\": \"A\", \"axis\": \"x\", \"op\": \"=>\", \"value\": 1}\n{\"end\": 5}",
+        {"bad op",
+         kHeader + "\n{\"expect\": \"position\", \"object\": \"A\", \"axis\": \"x\", \"op\": \"=>\", \"value\": "
+                   "1}\n{\"end\": 5}",
          "line 2, /op", "unknown op '=>' (known: ==, !=, <, <=, >, >=)"},
-        {"field without value", kHeader + "\n{\"expect\": \"field\", \"object\": \"A\", \"component\": \"C\", \"field\": \"f\"}\n{\"end\": 5}",
+        {"field without value",
+         kHeader + "\n{\"expect\": \"field\", \"object\": \"A\", \"component\": \"C\", \"field\": \"f\"}\n{\"end\": 5}",
          "line 2", "missing key 'value' (what the field is compared with)"},
-        {"when and frame", kHeader + "\n{\"expect\": \"object\", \"object\": \"A\", \"when\": \"end\", \"frame\": 2}\n{\"end\": 5}",
+        {"when and frame",
+         kHeader + "\n{\"expect\": \"object\", \"object\": \"A\", \"when\": \"end\", \"frame\": 2}\n{\"end\": 5}",
          "line 2", "either \"when\" or \"frame\""},
-        {"presses in a version 1 file", kHeader + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\"]}\n{\"end\": 5}",
-         "line 2, /presses", "unknown key 'presses' of a frame line"},
+        {"presses in a version 1 file",
+         kHeader + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\"]}\n{\"end\": 5}", "line 2, /presses",
+         "unknown key 'presses' of a frame line"},
         {"presses not a list", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": \"Down\"}\n{\"end\": 5}",
-         "line 2, /presses", "expected a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter) in "
+         "line 2, /presses",
+         "expected a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter) in "
          "the order they were pressed, found the string \"Down\""},
         {"presses empty", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": []}\n{\"end\": 5}",
          "line 2, /presses", "in the order they were pressed, found a list of 0"},
-        {"presses naming no key", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\", \"Jump\"]}\n{\"end\": 5}",
+        {"presses naming no key",
+         kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": [\"Down\", \"Jump\"]}\n{\"end\": 5}",
          "line 2, /presses/1", "unknown input key 'Jump' (known: Left, Right,"},
-        {"a press of a key not held", kHeader2 + "\n{\"frame\": 2, \"held\": \"Down\", \"presses\": [\"Down\", \"Enter\"]}\n"
-                                                  "{\"tap\": \"Up\", \"frame\": 2}\n{\"end\": 5}",
+        {"a press of a key not held",
+         kHeader2 + "\n{\"frame\": 2, \"held\": \"Down\", \"presses\": [\"Down\", \"Enter\"]}\n"
+                    "{\"tap\": \"Up\", \"frame\": 2}\n{\"end\": 5}",
          "line 2", "\"presses\" names Enter, which frame 2 does not hold"},
         {"line after the end", kHeader + "\n{\"end\": 5}\n{\"frame\": 1}", "line 3", "nothing may follow the end line"},
         {"no end", kHeader + "\n{\"frame\": 1}\n", "end of file", "no end line"},

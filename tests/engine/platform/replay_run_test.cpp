@@ -139,8 +139,8 @@ protected:
         config.seed = 7;
         Engine engine(config, withEngineTypes(registerWalker));
         engine.addSystem(std::make_unique<ScriptedPlayer>());
-        auto& recorder = static_cast<InputRecorder&>(
-            engine.addSystem(std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt})));
+        auto& recorder = static_cast<InputRecorder&>(engine.addSystem(
+            std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt})));
         EXPECT_TRUE(engine.loadSceneNow("Track"));
         for (int i = 0; i < kFrames; ++i) engine.runFrame(kDt);
         EXPECT_TRUE(recorder.finish());
@@ -283,7 +283,9 @@ TEST_F(ReplayRunTest, CommandLineMustAgreeWithTheReplay) {
         {{"--dt", "0.02"}, 2, "--dt 0.02 disagrees with the replay"},
         {{"--scene", "Finish"}, 2, "--scene Finish disagrees with the replay"},
         {{"--frames", "5"}, 2, "--frames 5 disagrees with the replay"},
-        {{"--seed", "7", "--dt", "0.016666668", "--scene", "Track", "--frames", "30"}, 0, "every expected outcome held"},
+        {{"--seed", "7", "--dt", "0.016666668", "--scene", "Track", "--frames", "30"},
+         0,
+         "every expected outcome held"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra.front() + " " + c.extra[1]);
@@ -309,18 +311,24 @@ TEST_F(ReplayRunTest, EveryOutcomeThatFailsIsNamedAndFailsTheRun) {
         {R"({"expect": "scene", "name": "Track"})", true, ""},
         {R"({"expect": "scene", "name": "Finish"})", false, "the scenes loaded were \"Track\""},
         {R"({"expect": "position", "object": "Runner", "axis": "x", "op": ">=", "value": 2.9})", true, ""},
-        {R"({"expect": "position", "object": "Runner", "axis": "x", "op": ">=", "value": 100})", false, "its highest x was 2.99"},
-        {R"({"expect": "position", "object": "Runner", "axis": "x", "op": ">", "value": 2, "when": "end"})", false, "x was 1.49"},
+        {R"({"expect": "position", "object": "Runner", "axis": "x", "op": ">=", "value": 100})", false,
+         "its highest x was 2.99"},
+        {R"({"expect": "position", "object": "Runner", "axis": "x", "op": ">", "value": 2, "when": "end"})", false,
+         "x was 1.49"},
         {R"({"expect": "object", "object": "Runner"})", true, ""},
         {R"({"expect": "object", "object": "Flag", "active": false})", true, ""},
         {R"({"expect": "object", "object": "Flag"})", false, "it was inactive"},
         {R"({"expect": "object", "object": "Ghost"})", false, "there was no such object"},
         {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "value": 2})", true, ""},
         {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "speed", "value": 3})", true, ""},
-        {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "op": ">", "value": 2})", false, "it was 2"},
-        {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "value": 1, "frame": 20})", true, ""},
-        {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "value": 0, "frame": 20})", false, "it was 1"},
-        {R"({"expect": "field", "object": "Flag", "component": "Walker", "field": "jumps", "value": 0})", false, "it had no Walker"},
+        {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "op": ">", "value": 2})",
+         false, "it was 2"},
+        {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "value": 1, "frame": 20})",
+         true, ""},
+        {R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jumps", "value": 0, "frame": 20})",
+         false, "it was 1"},
+        {R"({"expect": "field", "object": "Flag", "component": "Walker", "field": "jumps", "value": 0})", false,
+         "it had no Walker"},
     };
     std::string text = kHeader + "\n" + R"({"hold": "Right", "from": 1, "frames": 60})" + "\n" +
                        R"({"hold": "Left", "from": 61, "frames": 30})" + "\n" + R"({"tap": "Space", "frame": 10})" +
@@ -352,8 +360,10 @@ TEST_F(ReplayRunTest, AGameThatQuitsBeforeTheEndFailsTheReplay) {
         std::string expectations;
     } cases[] = {
         {"no outcomes", ""},
-        {"outcomes that hold", R"({"expect": "scene", "name": "Track"})" "\n"
-                               R"({"expect": "object", "object": "Runner"})" "\n"},
+        {"outcomes that hold", R"({"expect": "scene", "name": "Track"})"
+                               "\n"
+                               R"({"expect": "object", "object": "Runner"})"
+                               "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +371,8 @@ TEST_F(ReplayRunTest, AGameThatQuitsBeforeTheEndFailsTheReplay) {
                                                    c.expectations + "{\"end\": 90}\n");
         const RunResult r = run({"--replay", file, "--headless", "--state-hash"});
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find(file + ": the game quit at frame 20, before the replay's end at frame 90"), std::string::npos)
+        EXPECT_NE(r.err.find(file + ": the game quit at frame 20, before the replay's end at frame 90"),
+                  std::string::npos)
             << r.err;
         EXPECT_EQ(r.out.find("every expected outcome held"), std::string::npos) << r.out;
         EXPECT_FALSE(r.hash().empty()) << "the state at the quit is still printed";
@@ -380,15 +391,19 @@ TEST_F(ReplayRunTest, WrongFilesStopBeforeTheRun) {
         const char* message;
     } cases[] = {
         {"bad line", kHeader + "\n{\"frame\": 1}\n{\"frame\" 2}\n{\"end\": 5}\n", ": line 3, column 10: syntax error"},
-        {"unknown field", kHeader + "\n" +
-                              R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jupms", "value": 1})" +
-                              "\n{\"end\": 5}\n",
+        {"unknown field",
+         kHeader + "\n" +
+             R"({"expect": "field", "object": "Runner", "component": "Walker", "field": "jupms", "value": 1})" +
+             "\n{\"end\": 5}\n",
          ": line 2: Walker has no field \"jupms\" (it has speed, jumps, lift, taps, tapAt)"},
-        {"unknown component", kHeader + "\n" +
-                                  R"({"expect": "field", "object": "Runner", "component": "Walk", "field": "jumps", "value": 1})" +
-                                  "\n{\"end\": 5}\n",
+        {"unknown component",
+         kHeader + "\n" +
+             R"({"expect": "field", "object": "Runner", "component": "Walk", "field": "jumps", "value": 1})" +
+             "\n{\"end\": 5}\n",
          ": line 2: no component type \"Walk\""},
-        {"unknown scene", R"({"replay": 1, "scene": "Nowhere", "seed": 1, "dt": 0.02})" "\n{\"end\": 5}\n",
+        {"unknown scene",
+         R"({"replay": 1, "scene": "Nowhere", "seed": 1, "dt": 0.02})"
+         "\n{\"end\": 5}\n",
          "the scene 'Nowhere' is not in the scene list"},
     };
     for (const auto& c : cases) {
@@ -410,7 +425,8 @@ TEST_F(ReplayRunTest, ScreenshotSavesTheLastHeadlessFrame) {
     EXPECT_EQ(image->width(), 1280);
     EXPECT_EQ(image->height(), 720);
 
-    const RunResult unwritable = run({"--headless", "--frames", "1", "--screenshot", (dir.path() / "no/such/dir/x.png").string()});
+    const RunResult unwritable =
+        run({"--headless", "--frames", "1", "--screenshot", (dir.path() / "no/such/dir/x.png").string()});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_NE(unwritable.err.find("cannot write the screenshot"), std::string::npos) << unwritable.err;
 }

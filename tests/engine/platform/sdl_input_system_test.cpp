@@ -144,11 +144,9 @@ TEST_F(SdlInputTest, EachMappedKeyHoldsItsKeyUntilReleased) {
         SDL_Scancode code;
         Key key;
     } cases[] = {
-        {SDL_SCANCODE_LEFT, Key::Left},          {SDL_SCANCODE_RIGHT, Key::Right},
-        {SDL_SCANCODE_UP, Key::Up},              {SDL_SCANCODE_DOWN, Key::Down},
-        {SDL_SCANCODE_SPACE, Key::Space},        {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-        {SDL_SCANCODE_ESCAPE, Key::Escape},      {SDL_SCANCODE_RETURN, Key::Enter},
-        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},  {SDL_SCANCODE_UP, Key::Up},
+        {SDL_SCANCODE_DOWN, Key::Down},     {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
@@ -183,11 +181,11 @@ TEST_F(SdlInputTest, FingersBecomePointersInScreenPixels) {
     feed(fingerEvent(SDL_FINGERDOWN, 20, 0.0f, 1.0f));
     feed(fingerEvent(SDL_FINGERMOTION, 10, 0.75f, 0.5f));
     feed(fingerEvent(SDL_FINGERUP, 10, 0.75f, 0.5f));
-    feed(fingerEvent(SDL_FINGERDOWN, 30, 0.25f, 0.25f));  // takes the number finger 10 gave back
-    feed(fingerEvent(SDL_FINGERMOTION, 99, 0.1f, 0.1f));  // never landed
+    feed(fingerEvent(SDL_FINGERDOWN, 30, 0.25f, 0.25f));                   // takes the number finger 10 gave back
+    feed(fingerEvent(SDL_FINGERMOTION, 99, 0.1f, 0.1f));                   // never landed
     feed(fingerEvent(SDL_FINGERDOWN, 40, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));  // SDL's copy of the mouse
     const std::vector<PointerEvent> expected = {
-        {Kind::Down, 0, {400, 100}}, {Kind::Down, 1, {0, 400}}, {Kind::Move, 0, {600, 200}},
+        {Kind::Down, 0, {400, 100}}, {Kind::Down, 1, {0, 400}},   {Kind::Move, 0, {600, 200}},
         {Kind::Up, 0, {600, 200}},   {Kind::Down, 0, {200, 100}},
     };
     EXPECT_EQ(pointers(), expected);
@@ -213,11 +211,11 @@ TEST_F(SdlInputTest, ControllerButtonsHoldTheKeyboardsKeys) {
         int button;
         unsigned long keys;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, bit(Key::Enter)},           {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
-        {SDL_CONTROLLER_BUTTON_B, bit(Key::Down)},            {SDL_CONTROLLER_BUTTON_Y, bit(Key::Backspace)},
-        {SDL_CONTROLLER_BUTTON_START, bit(Key::Escape)},      {SDL_CONTROLLER_BUTTON_BACK, bit(Key::Escape)},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, bit(Key::Left)},    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, bit(Key::Right)},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, bit(Key::Up)},        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, bit(Key::Down)},
+        {SDL_CONTROLLER_BUTTON_A, bit(Key::Enter)},        {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
+        {SDL_CONTROLLER_BUTTON_B, bit(Key::Down)},         {SDL_CONTROLLER_BUTTON_Y, bit(Key::Backspace)},
+        {SDL_CONTROLLER_BUTTON_START, bit(Key::Escape)},   {SDL_CONTROLLER_BUTTON_BACK, bit(Key::Escape)},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, bit(Key::Left)}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, bit(Key::Right)},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, bit(Key::Up)},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, bit(Key::Down)},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
     };
     for (const auto& c : cases) {
@@ -238,10 +236,14 @@ TEST_F(SdlInputTest, LeftStickHoldsDirectionsPastTheDeadZone) {
         int value;
         unsigned long keys;
     } cases[] = {
-        {SDL_CONTROLLER_AXIS_LEFTX, 32767, bit(Key::Right)},  {SDL_CONTROLLER_AXIS_LEFTX, -32768, bit(Key::Left)},
-        {SDL_CONTROLLER_AXIS_LEFTX, outside, bit(Key::Right)}, {SDL_CONTROLLER_AXIS_LEFTX, -inside, 0},
-        {SDL_CONTROLLER_AXIS_LEFTY, -32768, bit(Key::Up)},     {SDL_CONTROLLER_AXIS_LEFTY, outside, bit(Key::Down)},
-        {SDL_CONTROLLER_AXIS_LEFTY, inside, 0},                {SDL_CONTROLLER_AXIS_RIGHTX, 32767, 0},
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, bit(Key::Right)},
+        {SDL_CONTROLLER_AXIS_LEFTX, -32768, bit(Key::Left)},
+        {SDL_CONTROLLER_AXIS_LEFTX, outside, bit(Key::Right)},
+        {SDL_CONTROLLER_AXIS_LEFTX, -inside, 0},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, bit(Key::Up)},
+        {SDL_CONTROLLER_AXIS_LEFTY, outside, bit(Key::Down)},
+        {SDL_CONTROLLER_AXIS_LEFTY, inside, 0},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " at " << c.value);
@@ -424,7 +426,8 @@ TEST_F(SdlInputTest, ADownAndUpBetweenTwoFramesIsHeldForOneFrameThenLetGo) {
 TEST_F(SdlInputTest, TheFramesPressesComeInTheOrderOfTheirEvents) {
     // Down tapped twice and Return pressed, from a keyboard and a controller, in one frame.
     const SDL_Event events[] = {
-        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN),  keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN),
+        keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN),
+        keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN),
         padButton(SDL_CONTROLLERBUTTONDOWN, 9, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
         padButton(SDL_CONTROLLERBUTTONUP, 9, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
         keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN),

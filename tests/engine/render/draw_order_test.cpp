@@ -57,8 +57,8 @@ TEST(DrawOrder, LayersThenOrderThenAddOrderAcrossWorldAndSources) {
     };
     // In the order they are enabled; each gets its own red level to be told apart.
     const Entry entries[] = {
-        {"a", "Default", 0}, {"b", "Background", 10}, {"c", "UI", 0},
-        {"d", "Default", -1}, {"e", "Default", 0},    {"f", "UI", 1000},
+        {"a", "Default", 0},  {"b", "Background", 10}, {"c", "UI", 0},
+        {"d", "Default", -1}, {"e", "Default", 0},     {"f", "UI", 1000},
     };
     std::vector<std::string> byRed(256);
     int red = 10;
@@ -78,7 +78,8 @@ TEST(DrawOrder, LayersThenOrderThenAddOrderAcrossWorldAndSources) {
 
     std::vector<std::string> order;
     for (const DrawItem& i : render.lastFrame().items())
-        order.push_back(i.color == HudLike::kColor ? "hud" : byRed[static_cast<std::size_t>(std::lround(i.color.r * 255))]);
+        order.push_back(i.color == HudLike::kColor ? "hud"
+                                                   : byRed[static_cast<std::size_t>(std::lround(i.color.r * 255))]);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "d", "a", "e", "c", "hud", "f"}));
 
     // On screen: "f" (UI, 1000) covers the middle above the HUD; everywhere else the HUD covers

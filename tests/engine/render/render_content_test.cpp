@@ -50,10 +50,8 @@ TEST(RenderContent, OutOfRangeValuesAreErrorsAtTheirPlace) {
     ContentErrors errors;
     EXPECT_FALSE(s.engine().loadSceneNow("BadFields", &errors));
     const char* places[] = {
-        "/objects/0/components/0/size",
-        "/objects/1/components/0/emissionRate",
-        "/objects/1/components/0/startLifetime",
-        "/objects/1/components/0/maxParticles",
+        "/objects/0/components/0/size",          "/objects/1/components/0/emissionRate",
+        "/objects/1/components/0/startLifetime", "/objects/1/components/0/maxParticles",
         "/objects/1/components/0/sortingLayer",
     };
     for (const char* place : places) {

@@ -78,8 +78,7 @@ inline ::testing::AssertionResult pixelIs(const engine::Texture& frame, int x, i
     if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << pr << ", " << pg << ", " << pb
-                                         << "), expected (" << r << ", " << g << ", " << b << ") within "
-                                         << tolerance;
+                                         << "), expected (" << r << ", " << g << ", " << b << ") within " << tolerance;
 }
 
 }  // namespace render_test

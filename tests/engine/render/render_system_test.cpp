@@ -96,22 +96,33 @@ TEST_F(RenderSystemTest, StageScreenshotHasTheSpritesFlipsBlendAndBackground) {
     // texel edges the software renderer may place a texel off: it is probed in the quarters' middles.
     constexpr float e = 0.1f;
     const Probe probes[] = {
-        {"Plain", {-e, e}, kGreen, 0},           {"Plain", {e, e}, kBlue, 0},
-        {"Plain", {-e, -e}, kRed, 0},            {"Plain", {e, -e}, kYellow, 0},
-        {"FlipX", {-e, e}, kBlue, 0},            {"FlipX", {e, e}, kGreen, 0},
-        {"FlipX", {-e, -e}, kYellow, 0},         {"FlipX", {e, -e}, kRed, 0},
-        {"FlipY", {-e, e}, kRed, 0},             {"FlipY", {e, e}, kYellow, 0},
-        {"FlipY", {-e, -e}, kGreen, 0},          {"FlipY", {e, -e}, kBlue, 0},
-        {"Mirrored", {-e, e}, kBlue, 0},         {"Mirrored", {e, -e}, kRed, 0},
+        {"Plain", {-e, e}, kGreen, 0},
+        {"Plain", {e, e}, kBlue, 0},
+        {"Plain", {-e, -e}, kRed, 0},
+        {"Plain", {e, -e}, kYellow, 0},
+        {"FlipX", {-e, e}, kBlue, 0},
+        {"FlipX", {e, e}, kGreen, 0},
+        {"FlipX", {-e, -e}, kYellow, 0},
+        {"FlipX", {e, -e}, kRed, 0},
+        {"FlipY", {-e, e}, kRed, 0},
+        {"FlipY", {e, e}, kYellow, 0},
+        {"FlipY", {-e, -e}, kGreen, 0},
+        {"FlipY", {e, -e}, kBlue, 0},
+        {"Mirrored", {-e, e}, kBlue, 0},
+        {"Mirrored", {e, -e}, kRed, 0},
         // A quarter turn counterclockwise takes the texture's top edge to the left.
-        {"Turned", {-0.5f, 0.5f}, kBlue, 0},     {"Turned", {0.5f, 0.5f}, kYellow, 0},
-        {"Turned", {-0.5f, -0.5f}, kGreen, 0},   {"Turned", {0.5f, -0.5f}, kRed, 0},
+        {"Turned", {-0.5f, 0.5f}, kBlue, 0},
+        {"Turned", {0.5f, 0.5f}, kYellow, 0},
+        {"Turned", {-0.5f, -0.5f}, kGreen, 0},
+        {"Turned", {0.5f, -0.5f}, kRed, 0},
         // Half-transparent red over the background.
         {"Faded", {0, 0}, {153, 51, 77}, 2},
         // The Flat flash fills the dot's opaque middle with yellow; its clear border shows the sky.
-        {"Flash", {0, 0}, kYellow, 0},           {"Flash", {-0.85f, 0.85f}, kBackground, 0},
+        {"Flash", {0, 0}, kYellow, 0},
+        {"Flash", {-0.85f, 0.85f}, kBackground, 0},
         // Pivoted on its bottom left corner, the sprite lies up and to the right of its position.
-        {"Pivoted", {0.5f, 0.5f}, kRed, 0},      {"Pivoted", {1.5f, 1.5f}, kBlue, 0},
+        {"Pivoted", {0.5f, 0.5f}, kRed, 0},
+        {"Pivoted", {1.5f, 1.5f}, kBlue, 0},
         {"Pivoted", {-0.5f, 0.5f}, kBackground, 0},
         // Nothing is drawn above the upper row.
         {"Plain", {6, 2.5f}, kBackground, 0},
@@ -137,10 +148,8 @@ TEST_F(RenderSystemTest, FlatFillsTheOpaqueShapeWithTheColourWhereNormalTints) {
         Rgb middle;
     };
     const Case cases[] = {
-        {Material::Flat, {1, 0, 0, 1}, {255, 0, 0}},
-        {Material::Flat, {0.2f, 0.6f, 1, 1}, {51, 153, 255}},
-        {Material::Flat, {1, 1, 1, 1}, {255, 255, 255}},
-        {Material::Normal, {1, 1, 1, 1}, {64, 64, 64}},
+        {Material::Flat, {1, 0, 0, 1}, {255, 0, 0}},      {Material::Flat, {0.2f, 0.6f, 1, 1}, {51, 153, 255}},
+        {Material::Flat, {1, 1, 1, 1}, {255, 255, 255}},  {Material::Normal, {1, 1, 1, 1}, {64, 64, 64}},
         {Material::Normal, {1, 0.5f, 0, 1}, {64, 32, 0}},
     };
     GameObject& go = sprite("Dot", {0, 0}, dot);

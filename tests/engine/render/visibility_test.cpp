@@ -69,20 +69,39 @@ TEST(Visibility, EnteringAndLeavingTheViewAreReportedOnce) {
     const std::vector<Step> steps = {
         {"first frame: in view once, out of view silent", [] {}, {"Bat a visible", "Bat b visible"}},
         {"nothing changed", [] {}, {}},
-        {"bat flies out", [&] { bat.transform().setPosition({12, 0, 0}); }, {"Bat a invisible", "Bat b invisible"}},
+        {"bat flies out",
+         [&] {
+             bat.transform().setPosition({12, 0, 0});
+         },
+         {"Bat a invisible", "Bat b invisible"}},
         {"zooming out brings it back", [&] { cam.size = 8; }, {"Bat a visible", "Bat b visible"}},
-        {"the camera moves to the owl", [&] { camObject.transform().setPosition({10, 0, -10}); }, {"Owl o visible"}},
+        {"the camera moves to the owl",
+         [&] {
+             camObject.transform().setPosition({10, 0, -10});
+         },
+         {"Owl o visible"}},
         {"a disabled sprite reports nothing", [&] { owlSprite.setEnabled(false); }, {}},
-        {"nor when it moves away while off", [&] { owl.transform().setPosition({100, 0, 0}); }, {}},
+        {"nor when it moves away while off",
+         [&] {
+             owl.transform().setPosition({100, 0, 0});
+         },
+         {}},
         {"enabled outside the view: nothing", [&] { owlSprite.setEnabled(true); }, {}},
-        {"back in view", [&] { owl.transform().setPosition({20, 0, 0}); }, {"Owl o visible"}},
+        {"back in view",
+         [&] {
+             owl.transform().setPosition({20, 0, 0});
+         },
+         {"Owl o visible"}},
         {"re-enabled inside the view: visible once more",
          [&] {
              owl.setActive(false);
              owl.setActive(true);
          },
          {"Owl o visible"}},
-        {"both leave", [&] { camObject.transform().setPosition({-100, 0, -10}); },
+        {"both leave",
+         [&] {
+             camObject.transform().setPosition({-100, 0, -10});
+         },
          {"Bat a invisible", "Bat b invisible", "Owl o invisible"}},
         {"a sprite switched off by an earlier callback says nothing",
          [&] {

@@ -297,17 +297,21 @@ TEST_P(SequenceStops, EndExactlyTheSequencesAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SequenceStops,
-    ::testing::Values(
-        StopCase{"byName", [](Actor& a, const std::vector<SequenceId>&) { a.stopSequence("walk"); },
-                 {true, true, false, false}},
-        StopCase{"byId", [](Actor& a, const std::vector<SequenceId>& ids) { a.stopSequence(ids[1]); },
-                 {false, true, false, false}},
-        StopCase{"all", [](Actor& a, const std::vector<SequenceId>&) { a.stopAllSequences(); },
-                 {true, true, true, false}},
-        StopCase{"unknownName", [](Actor& a, const std::vector<SequenceId>&) { a.stopSequence("run"); },
-                 {false, false, false, false}},
-        StopCase{"unknownId", [](Actor& a, const std::vector<SequenceId>& ids) { a.stopSequence(ids.back() + 100); },
-                 {false, false, false, false}}),
+    ::testing::Values(StopCase{"byName",
+                               [](Actor& a, const std::vector<SequenceId>&) { a.stopSequence("walk"); },
+                               {true, true, false, false}},
+                      StopCase{"byId",
+                               [](Actor& a, const std::vector<SequenceId>& ids) { a.stopSequence(ids[1]); },
+                               {false, true, false, false}},
+                      StopCase{"all",
+                               [](Actor& a, const std::vector<SequenceId>&) { a.stopAllSequences(); },
+                               {true, true, true, false}},
+                      StopCase{"unknownName",
+                               [](Actor& a, const std::vector<SequenceId>&) { a.stopSequence("run"); },
+                               {false, false, false, false}},
+                      StopCase{"unknownId",
+                               [](Actor& a, const std::vector<SequenceId>& ids) { a.stopSequence(ids.back() + 100); },
+                               {false, false, false, false}}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 namespace {
@@ -356,8 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfStopCase{"all", [](Actor& a) { a.stopAllSequences(); }, false},
                       SelfStopCase{"deactivatingItsObject", [](Actor& a) { a.gameObject().setActive(false); }, false},
                       SelfStopCase{"byNameInCondition", [](Actor& a) { a.stopSequence("self"); }, true},
-                      SelfStopCase{"deactivatingInCondition", [](Actor& a) { a.gameObject().setActive(false); },
-                                   true}),
+                      SelfStopCase{"deactivatingInCondition", [](Actor& a) { a.gameObject().setActive(false); }, true}),
     [](const ::testing::TestParamInfo<SelfStopCase>& info) { return info.param.name; });
 
 // ---- the owner ---------------------------------------------------------------------------------
@@ -447,15 +450,14 @@ TEST_P(SequenceByName, StartsOnlyRegisteredSequences) {
     EXPECT_TRUE(probe.received.empty()) << "a method of that name must not be called";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SequenceByName,
-    ::testing::Values(NamedCase{"registered", "ticking", {}, true},
-                      NamedCase{"withArgument", "waitThenSay", 0.5f, true},
-                      NamedCase{"withConvertedArgument", "waitThenSay", 1, true},
-                      NamedCase{"withWrongArgument", "waitThenSay", std::string("soon"), false},
-                      NamedCase{"unknown", "sprint", {}, false},
-                      NamedCase{"aMethodIsNotASequence", "ping", {}, false}),
-    [](const ::testing::TestParamInfo<NamedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SequenceByName,
+                         ::testing::Values(NamedCase{"registered", "ticking", {}, true},
+                                           NamedCase{"withArgument", "waitThenSay", 0.5f, true},
+                                           NamedCase{"withConvertedArgument", "waitThenSay", 1, true},
+                                           NamedCase{"withWrongArgument", "waitThenSay", std::string("soon"), false},
+                                           NamedCase{"unknown", "sprint", {}, false},
+                                           NamedCase{"aMethodIsNotASequence", "ping", {}, false}),
+                         [](const ::testing::TestParamInfo<NamedCase>& info) { return info.param.name; });
 
 // ---- faults ------------------------------------------------------------------------------------
 

@@ -98,12 +98,12 @@ TEST_P(Lunges, SetGlideAndPushOnlyForDirectionUnderscoreForce) {
     EXPECT_FALSE(lunger.glide);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Lunges,
-    ::testing::Values(LungeCase{"-1_12", -12.0f}, LungeCase{"1_7.5", 7.5f}, LungeCase{"2_0.25", 0.5f},
-                      LungeCase{"0_9", 0.0f}, LungeCase{"abc", {}}, LungeCase{"1", {}}, LungeCase{"1_", {}},
-                      LungeCase{"_5", {}}, LungeCase{"1.5_3", {}}, LungeCase{"1_2_3", {}}, LungeCase{"1_x", {}},
-                      LungeCase{"1_7,5", {}}, LungeCase{"1_inf", {}}, LungeCase{"", {}}));
+INSTANTIATE_TEST_SUITE_P(Texts, Lunges,
+                         ::testing::Values(LungeCase{"-1_12", -12.0f}, LungeCase{"1_7.5", 7.5f},
+                                           LungeCase{"2_0.25", 0.5f}, LungeCase{"0_9", 0.0f}, LungeCase{"abc", {}},
+                                           LungeCase{"1", {}}, LungeCase{"1_", {}}, LungeCase{"_5", {}},
+                                           LungeCase{"1.5_3", {}}, LungeCase{"1_2_3", {}}, LungeCase{"1_x", {}},
+                                           LungeCase{"1_7,5", {}}, LungeCase{"1_inf", {}}, LungeCase{"", {}}));
 
 // ---- strikes and effects -------------------------------------------------------------------------
 
@@ -267,7 +267,7 @@ TEST_F(Receiver, GlideShadingMakesFourDarkShadesThatVanishAtTheirWaitsEnd) {
 
     // Shade i is made in frame i and waits 0.1 x i s (shade 0 one frame): with the owner still,
     // each is already on it and goes unseen the frame its wait ends.
-    const std::vector<std::pair<int, std::size_t>> alive{{0, 1}, {1, 1}, {2, 2}, {3, 3}, {7, 3},
+    const std::vector<std::pair<int, std::size_t>> alive{{0, 1}, {1, 1},  {2, 2},  {3, 3},  {7, 3},
                                                          {8, 2}, {14, 2}, {15, 1}, {22, 1}, {23, 0}};
     int frame = 0;
     for (const auto& [at, count] : alive) {
@@ -359,7 +359,9 @@ struct TrailCase {
     float dt;
     int shades;
 };
-void PrintTo(const TrailCase& c, std::ostream* os) { *os << "frames of " << c.dt << " s make " << c.shades << " shades"; }
+void PrintTo(const TrailCase& c, std::ostream* os) {
+    *os << "frames of " << c.dt << " s make " << c.shades << " shades";
+}
 class Trails : public ::testing::TestWithParam<TrailCase> {};
 }  // namespace
 

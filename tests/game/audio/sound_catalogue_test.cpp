@@ -88,7 +88,8 @@ void expectSpread(const std::vector<float>& values, Span span, const char* what)
     const float width = span.high - span.low;
     EXPECT_LT(low, span.low + 0.02f * width) << what << " reaches its lower end";
     EXPECT_GT(high, span.high - 0.02f * width) << what << " reaches its upper end";
-    EXPECT_NEAR(sum / static_cast<float>(values.size()), (span.low + span.high) / 2, 0.03f * width) << what << " is uniform";
+    EXPECT_NEAR(sum / static_cast<float>(values.size()), (span.low + span.high) / 2, 0.03f * width)
+        << what << " is uniform";
 }
 
 }  // namespace
@@ -136,15 +137,13 @@ TEST_P(CatalogueDraws, DrawEveryAllowedEntryAndNoOther) {
     EXPECT_EQ(seen, GetParam().entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CatalogueDraws,
-                         ::testing::Values(DrawCase{"footstep", "Footsteps", {0, 1, 2, 3, 4}},
-                                           DrawCase{"deathSnare", "DeathSnares", {0, 1, 2, 3, 4}},
-                                           DrawCase{"crow", "Crow", {0, 1, 2}},
-                                           DrawCase{"transitionLine", "Transitions", {0, 1}},
-                                           DrawCase{"thunder", "Thunders", {0, 1, 2}},
-                                           DrawCase{"playerSwing4", "PlayerSwings", {3}},
-                                           DrawCase{"rewind", "Rewind", {-1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CatalogueDraws,
+    ::testing::Values(DrawCase{"footstep", "Footsteps", {0, 1, 2, 3, 4}},
+                      DrawCase{"deathSnare", "DeathSnares", {0, 1, 2, 3, 4}}, DrawCase{"crow", "Crow", {0, 1, 2}},
+                      DrawCase{"transitionLine", "Transitions", {0, 1}}, DrawCase{"thunder", "Thunders", {0, 1, 2}},
+                      DrawCase{"playerSwing4", "PlayerSwings", {3}}, DrawCase{"rewind", "Rewind", {-1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueNames, OnlyExactNamesSelectAClip) {
     engine::Random random(3);

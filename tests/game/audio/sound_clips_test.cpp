@@ -30,16 +30,35 @@ const fs::path kSounds = fs::path(GAME_CONTENT_DIR) / "sounds";
 // The list fields of the catalogue and how many entries each needs: at least as many as the
 // catalogue indexes, more where it draws at random so that repeats are not heard.
 const std::map<std::string, int> kLists = {
-    {"Footsteps", 4}, {"PlayerSwings", 4}, {"Magics", 1}, {"Glides", 2}, {"DeathSnares", 2},
+    {"Footsteps", 4}, {"PlayerSwings", 4}, {"Magics", 1}, {"Glides", 2},      {"DeathSnares", 2},
     {"Dirts", 2},     {"Stamps", 2},       {"Crow", 3},   {"Transitions", 2}, {"Thunders", 3},
 };
 
 const std::vector<std::string> kSingles = {
-    "PlayerAttacked", "EnemyAttacked", "PlaceInSheath", "PlayerDeath",  "HPPoint",
-    "SmallBoss2Attck", "Boss2Falling", "Boss2Clap",     "Laser",        "Boss2Fire",
-    "Boss5CutsceneFalling", "Stamp0",  "Boss4Start",    "PlayerDeathBoss4Cutscene", "Boss5PunchCutscene",
-    "Wind",           "Boss5Death",    "Knees",         "Boss5Fall",    "CrowWings",
-    "StartTom",       "Rewind",        "AttackWave",    "Click",
+    "PlayerAttacked",
+    "EnemyAttacked",
+    "PlaceInSheath",
+    "PlayerDeath",
+    "HPPoint",
+    "SmallBoss2Attck",
+    "Boss2Falling",
+    "Boss2Clap",
+    "Laser",
+    "Boss2Fire",
+    "Boss5CutsceneFalling",
+    "Stamp0",
+    "Boss4Start",
+    "PlayerDeathBoss4Cutscene",
+    "Boss5PunchCutscene",
+    "Wind",
+    "Boss5Death",
+    "Knees",
+    "Boss5Fall",
+    "CrowWings",
+    "StartTom",
+    "Rewind",
+    "AttackWave",
+    "Click",
 };
 
 // Pitch classes, C = 0.
@@ -115,7 +134,8 @@ TEST_F(SoundClips, EveryClipTheGameAsksForIsDefinedWithoutMistakes) {
         int entries = 0;
         for (const auto& name : library().names()) entries += name.rfind(field + "/", 0) == 0;
         EXPECT_GE(entries, count) << field;
-        for (int i = 0; i < entries; ++i) EXPECT_TRUE(library().contains(field + "/" + std::to_string(i))) << field << " " << i;
+        for (int i = 0; i < entries; ++i)
+            EXPECT_TRUE(library().contains(field + "/" + std::to_string(i))) << field << " " << i;
     }
 }
 
@@ -146,7 +166,8 @@ TEST_F(SoundClips, EveryClipIsHeardPeaksBelowFullScaleAndLoopsWithoutASeam) {
         const auto x = samplesOf(*clip);
         std::vector<float> steps(x.size() - 1);
         for (std::size_t i = 1; i < x.size(); ++i) steps[i - 1] = std::abs(x[i] - x[i - 1]);
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000), steps.end());
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000),
+                         steps.end());
         EXPECT_LE(std::abs(x.front() - x.back()), steps[steps.size() * 999 / 1000]);
     }
     // Ambience has no downbeat: it is as loud just before the seam as just after it.
@@ -178,7 +199,7 @@ TEST_F(SoundClips, EachPieceKeepsToItsScale) {
 
 struct Character {
     const char* clip;
-    double maxLength;             ///< Seconds of the whole clip, ring included.
+    double maxLength;                 ///< Seconds of the whole clip, ring included.
     double minCentroid, maxCentroid;  ///< Hz, over the loud part: how dull or bright it is.
 };
 
@@ -196,12 +217,12 @@ TEST_F(SoundClips, EachSoundHasTheCharacterOfWhatItNames) {
     // Thuds, drums and rumbles sit in the low hundreds of hertz; hits, caws and chimes in the
     // middle; steel and a fast swish well above it; a click is over in a moment.
     const Character cases[] = {
-        {"Click", 0.06, 800, 3000},          {"Footsteps/0", 0.15, 100, 700},   {"Footsteps/3", 0.15, 100, 700},
-        {"PlayerAttacked", 1.0, 80, 600},    {"EnemyAttacked", 1.0, 400, 3000}, {"Stamps/0", 3.0, 40, 300},
-        {"Stamp0", 3.0, 40, 300},            {"StartTom", 3.0, 60, 300},        {"Knees", 3.0, 40, 300},
-        {"Boss5Fall", 5.0, 40, 300},         {"Thunders/0", 9.0, 40, 400},      {"Thunders/1", 9.0, 30, 300},
-        {"Crow/0", 1.5, 800, 3000},          {"Crow/1", 1.5, 800, 3000},        {"HPPoint", 2.5, 1000, 4000},
-        {"PlaceInSheath", 1.5, 2000, 8000},  {"PlayerSwings/2", 1.0, 2000, 8000},
+        {"Click", 0.06, 800, 3000},         {"Footsteps/0", 0.15, 100, 700},     {"Footsteps/3", 0.15, 100, 700},
+        {"PlayerAttacked", 1.0, 80, 600},   {"EnemyAttacked", 1.0, 400, 3000},   {"Stamps/0", 3.0, 40, 300},
+        {"Stamp0", 3.0, 40, 300},           {"StartTom", 3.0, 60, 300},          {"Knees", 3.0, 40, 300},
+        {"Boss5Fall", 5.0, 40, 300},        {"Thunders/0", 9.0, 40, 400},        {"Thunders/1", 9.0, 30, 300},
+        {"Crow/0", 1.5, 800, 3000},         {"Crow/1", 1.5, 800, 3000},          {"HPPoint", 2.5, 1000, 4000},
+        {"PlaceInSheath", 1.5, 2000, 8000}, {"PlayerSwings/2", 1.0, 2000, 8000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -233,8 +254,8 @@ TEST_F(SoundClips, WhooshesMoveTheirBand) {
 TEST_F(SoundClips, TheSameDefinitionsGiveTheSameClipsAgainAndFromTheCache) {
     // A sample of short and long clips, rendered into a disk cache, read back by the next start,
     // and rendered afresh once more: the same samples every time.
-    const std::vector<std::string> sample = {"Footsteps/2", "Crow/2", "Thunders/0", "Boss2Fire", "Music/Boss3",
-                                             "Ambience/Rain"};
+    const std::vector<std::string> sample = {"Footsteps/2", "Crow/2",      "Thunders/0",
+                                             "Boss2Fire",   "Music/Boss3", "Ambience/Rain"};
     testing_support::TempDir dir;
     ClipLibrary first(kSounds, dir.path() / "cache");
     ClipLibrary next(kSounds, dir.path() / "cache");

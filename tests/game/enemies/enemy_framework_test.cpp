@@ -58,9 +58,9 @@ TEST_P(EnemyHome, IsTheArenasXOrItsOwnTruncatedTowardZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EnemyHome,
-                         ::testing::Values(HomeCase{"Loner", -3},     // no arena, at x = -3.7
-                                           HomeCase{"Homebody", 3},   // arena at 3.7, itself at 40
-                                           HomeCase{"Wolf", 20}),     // arena at 20.6
+                         ::testing::Values(HomeCase{"Loner", -3},    // no arena, at x = -3.7
+                                           HomeCase{"Homebody", 3},  // arena at 3.7, itself at 40
+                                           HomeCase{"Wolf", 20}),    // arena at 20.6
                          [](const auto& info) { return std::string(info.param.enemy); });
 
 TEST_F(Arenas, StartFillsTheRecord) {

@@ -38,7 +38,9 @@ protected:
         for (int i = 0; i < 4; ++i) n += objects("Ad_" + std::to_string(i) + "(Clone)");
         return n;
     }
-    float firstDefAlpha() { return defRow().transform().child(0).gameObject().getComponent<engine::SpriteRenderer>()->color.a; }
+    float firstDefAlpha() {
+        return defRow().transform().child(0).gameObject().getComponent<engine::SpriteRenderer>()->color.a;
+    }
 };
 
 }  // namespace
@@ -100,7 +102,8 @@ TEST_F(EnemyHealth, AnIntactDefenceBlinksThreeTimesAndAHitMeanwhileDoesNotRestar
         if (wasVisible && alpha <= 0.0f) ++fadedOut;
         wasVisible = alpha > 0.0f;
         for (const engine::Transform* icon : defRow().transform().children())
-            EXPECT_EQ(icon->gameObject().getComponent<engine::SpriteRenderer>()->color.a, alpha) << "the row fades as one";
+            EXPECT_EQ(icon->gameObject().getComponent<engine::SpriteRenderer>()->color.a, alpha)
+                << "the row fades as one";
     }
     EXPECT_FALSE(target().blinking);
     EXPECT_EQ(fadedOut, 3);

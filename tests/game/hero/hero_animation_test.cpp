@@ -74,12 +74,14 @@ TEST_P(HeroStrikes, AppearInFrontOnTheFacedSideForAsLongAsTheirArcPlays) {
     EXPECT_NEAR(lived, lifetime, 2 * kDt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachStepAndSide, HeroStrikes,
-    ::testing::Values(StrikeCase{"00", 1}, StrikeCase{"00", -1}, StrikeCase{"01", 1}, StrikeCase{"01", -1},
-                      StrikeCase{"02", 1}, StrikeCase{"02", -1}, StrikeCase{"10", 1}, StrikeCase{"10", -1},
-                      StrikeCase{"11", 1}, StrikeCase{"11", -1}, StrikeCase{"20", 1}, StrikeCase{"20", -1}),
-    [](const auto& info) { return std::string("Attack_") + info.param.step + "_" + sideOf(info.param.dir); });
+INSTANTIATE_TEST_SUITE_P(EachStepAndSide, HeroStrikes,
+                         ::testing::Values(StrikeCase{"00", 1}, StrikeCase{"00", -1}, StrikeCase{"01", 1},
+                                           StrikeCase{"01", -1}, StrikeCase{"02", 1}, StrikeCase{"02", -1},
+                                           StrikeCase{"10", 1}, StrikeCase{"10", -1}, StrikeCase{"11", 1},
+                                           StrikeCase{"11", -1}, StrikeCase{"20", 1}, StrikeCase{"20", -1}),
+                         [](const auto& info) {
+                             return std::string("Attack_") + info.param.step + "_" + sideOf(info.param.dir);
+                         });
 
 class HeroCombo : public hero::HeroStage, public ::testing::WithParamInterface<float> {};
 
@@ -164,15 +166,15 @@ TEST_P(HeroFlinch, LocksAsItStartsAndFreesThePlayerAsItEnds) {
             return false;
         },
         1.0f));
-    EXPECT_NEAR(locked, anim->controllerAsset()
-                            ->states[static_cast<std::size_t>(anim->controllerAsset()->stateIndex("Attacked"))]
-                            .clip->length,
+    EXPECT_NEAR(locked,
+                anim->controllerAsset()
+                    ->states[static_cast<std::size_t>(anim->controllerAsset()->stateIndex("Attacked"))]
+                    .clip->length,
                 2 * kDt);
     EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
-INSTANTIATE_TEST_SUITE_P(From, HeroFlinch,
-                         ::testing::Values(HurtCase{"Standing", false}, HurtCase{"MidCombo", true}),
+INSTANTIATE_TEST_SUITE_P(From, HeroFlinch, ::testing::Values(HurtCase{"Standing", false}, HurtCase{"MidCombo", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -62,14 +62,15 @@ TEST_P(HeroParameters, AreThereWithTheKindTheCodeWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Movement, HeroParameters,
-    ::testing::Values(ParameterCase{"MoveDir", ParameterKind::Float}, ParameterCase{"IsMoving", ParameterKind::Bool},
-                      ParameterCase{"Jump", ParameterKind::Trigger}, ParameterCase{"Grounded", ParameterKind::Trigger},
-                      ParameterCase{"Glide", ParameterKind::Trigger}, ParameterCase{"Gliding", ParameterKind::Bool},
-                      ParameterCase{"Death", ParameterKind::Bool}, ParameterCase{"DeathTrigger", ParameterKind::Trigger},
-                      ParameterCase{"Attacked", ParameterKind::Trigger}, ParameterCase{"Attack_00", ParameterKind::Trigger},
-                      ParameterCase{"Attack_01", ParameterKind::Trigger}, ParameterCase{"Attack_02", ParameterKind::Trigger},
-                      ParameterCase{"Attack_10", ParameterKind::Trigger}, ParameterCase{"Attack_11", ParameterKind::Trigger},
-                      ParameterCase{"Attack_20", ParameterKind::Trigger}),
+    ::testing::Values(
+        ParameterCase{"MoveDir", ParameterKind::Float}, ParameterCase{"IsMoving", ParameterKind::Bool},
+        ParameterCase{"Jump", ParameterKind::Trigger}, ParameterCase{"Grounded", ParameterKind::Trigger},
+        ParameterCase{"Glide", ParameterKind::Trigger}, ParameterCase{"Gliding", ParameterKind::Bool},
+        ParameterCase{"Death", ParameterKind::Bool}, ParameterCase{"DeathTrigger", ParameterKind::Trigger},
+        ParameterCase{"Attacked", ParameterKind::Trigger}, ParameterCase{"Attack_00", ParameterKind::Trigger},
+        ParameterCase{"Attack_01", ParameterKind::Trigger}, ParameterCase{"Attack_02", ParameterKind::Trigger},
+        ParameterCase{"Attack_10", ParameterKind::Trigger}, ParameterCase{"Attack_11", ParameterKind::Trigger},
+        ParameterCase{"Attack_20", ParameterKind::Trigger}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeroClips, FaceRightUntilTheFirstStep) {
@@ -102,15 +103,14 @@ TEST_P(HeroAttackStates, StrikeOnceWithTheirOwnTemplateAndHandControlBackAtTheEn
     EXPECT_TRUE(content.templateExists(path, &why)) << path << ": " << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachStepAndSide, HeroAttackStates,
-    ::testing::Values(AttackCase{"Attack_00_R", "00_R"}, AttackCase{"Attack_00_L", "00_L"},
-                      AttackCase{"Attack_01_R", "01_R"}, AttackCase{"Attack_01_L", "01_L"},
-                      AttackCase{"Attack_02_R", "02_R"}, AttackCase{"Attack_02_L", "02_L"},
-                      AttackCase{"Attack_10_R", "10_R"}, AttackCase{"Attack_10_L", "10_L"},
-                      AttackCase{"Attack_11_R", "11_R"}, AttackCase{"Attack_11_L", "11_L"},
-                      AttackCase{"Attack_20_R", "20_R"}, AttackCase{"Attack_20_L", "20_L"}),
-    [](const auto& info) { return std::string(info.param.state); });
+INSTANTIATE_TEST_SUITE_P(EachStepAndSide, HeroAttackStates,
+                         ::testing::Values(AttackCase{"Attack_00_R", "00_R"}, AttackCase{"Attack_00_L", "00_L"},
+                                           AttackCase{"Attack_01_R", "01_R"}, AttackCase{"Attack_01_L", "01_L"},
+                                           AttackCase{"Attack_02_R", "02_R"}, AttackCase{"Attack_02_L", "02_L"},
+                                           AttackCase{"Attack_10_R", "10_R"}, AttackCase{"Attack_10_L", "10_L"},
+                                           AttackCase{"Attack_11_R", "11_R"}, AttackCase{"Attack_11_L", "11_L"},
+                                           AttackCase{"Attack_20_R", "20_R"}, AttackCase{"Attack_20_L", "20_L"}),
+                         [](const auto& info) { return std::string(info.param.state); });
 
 // The checker only knows that some component has a method of the event's name; the player's
 // clips must name methods of the player's own components, and arguments that mean something.

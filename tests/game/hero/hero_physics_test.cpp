@@ -102,7 +102,8 @@ TEST_P(HeroPickups, LieOnTheGroundUntilThePlayerTouchesOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dropped, HeroPickups,
-                         ::testing::Values(PickupCase{"OnThePlayer", 0.0f, true}, PickupCase{"AwayFromHim", 3.0f, false}),
+                         ::testing::Values(PickupCase{"OnThePlayer", 0.0f, true},
+                                           PickupCase{"AwayFromHim", 3.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class HeroSpawner : public hero::HeroStage {};

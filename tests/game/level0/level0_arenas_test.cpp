@@ -104,11 +104,14 @@ TEST_F(Level0Fights, ArenasWakeTheirEnemiesWhileThePlayerIsInsideAndSendThemHome
         putPlayerAt(c.outside);
         EXPECT_FALSE(arena(c.arena).hasPlayer);
         EXPECT_FALSE(camera().enemyTarget);
-        EXPECT_TRUE(waitFor([&] {
-            for (const char* enemy : c.enemies)
-                if (std::abs(x(enemy) - home) > 1.0f) return false;
-            return true;
-        }, 6.0f)) << "the enemies walk back to the arena's middle";
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (const char* enemy : c.enemies)
+                    if (std::abs(x(enemy) - home) > 1.0f) return false;
+                return true;
+            },
+            6.0f))
+            << "the enemies walk back to the arena's middle";
     }
 }
 
@@ -124,11 +127,16 @@ struct AttackCase {
 
 TEST_F(Level0Fights, EnemyAttacksStrikeOnTheSideTheEnemyFaces) {
     const AttackCase cases[] = {
-        {"Melee(1)", "Attack_0", 1, "Attack_E00_R(Clone)", 0},   {"Melee(1)", "Attack_0", -1, "Attack_E00_L(Clone)", 0},
-        {"Melee(1)", "Attack_1", 1, "Attack_E01_R(Clone)", 0},   {"Melee(1)", "Attack_1", -1, "Attack_E01_L(Clone)", 0},
-        {"Melee(1)", "Attack_2", 1, "Attack_E02_R(Clone)", 2.2f}, {"Melee(1)", "Attack_2", -1, "Attack_E02_L(Clone)", 2.2f},
-        {"Witch(1)", "Attack_0", 1, "Attack_W00_R(Clone)", 0},   {"Witch(1)", "Attack_0", -1, "Attack_W00_L(Clone)", 0},
-        {"Witch(1)", "Attack_1", 1, "Attack_W01_R(Clone)", 0},   {"Witch(1)", "Attack_1", -1, "Attack_W01_L(Clone)", 0},
+        {"Melee(1)", "Attack_0", 1, "Attack_E00_R(Clone)", 0},
+        {"Melee(1)", "Attack_0", -1, "Attack_E00_L(Clone)", 0},
+        {"Melee(1)", "Attack_1", 1, "Attack_E01_R(Clone)", 0},
+        {"Melee(1)", "Attack_1", -1, "Attack_E01_L(Clone)", 0},
+        {"Melee(1)", "Attack_2", 1, "Attack_E02_R(Clone)", 2.2f},
+        {"Melee(1)", "Attack_2", -1, "Attack_E02_L(Clone)", 2.2f},
+        {"Witch(1)", "Attack_0", 1, "Attack_W00_R(Clone)", 0},
+        {"Witch(1)", "Attack_0", -1, "Attack_W00_L(Clone)", 0},
+        {"Witch(1)", "Attack_1", 1, "Attack_W01_R(Clone)", 0},
+        {"Witch(1)", "Attack_1", -1, "Attack_W01_L(Clone)", 0},
     };
     for (const AttackCase& c : cases) {
         SCOPED_TRACE(std::string(c.enemy) + " " + c.trigger + (c.facing > 0 ? " right" : " left"));
@@ -143,18 +151,24 @@ TEST_F(Level0Fights, EnemyAttacksStrikeOnTheSideTheEnemyFaces) {
         float farthest = 0.0f;
         const auto track = [&] { farthest = std::max(farthest, (x(c.enemy) - start) * c.facing); };
         GameObject* strike = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            track();
-            return (strike = s.find(c.strike)) != nullptr;
-        }, 1.5f)) << c.strike << " is never made";
+        ASSERT_TRUE(waitFor(
+            [&] {
+                track();
+                return (strike = s.find(c.strike)) != nullptr;
+            },
+            1.5f))
+            << c.strike << " is never made";
         EXPECT_TRUE(strike->compareTag("EnemyAttack"));
         EXPECT_EQ(strike->layer(), s.engine().project().layerIndex("EnemyStrike"));
         EXPECT_GT((strike->transform().position().x - x(c.enemy)) * c.facing, 0.3f) << "in front of the enemy";
 
-        EXPECT_TRUE(waitFor([&] {
-            track();
-            return !s.find(c.strike);
-        }, 1.0f)) << "a strike lasts only its animation";
+        EXPECT_TRUE(waitFor(
+            [&] {
+                track();
+                return !s.find(c.strike);
+            },
+            1.0f))
+            << "a strike lasts only its animation";
         EXPECT_GE(farthest, c.lunge);
         EXPECT_LT(farthest, c.lunge + 1.0f);
     }
@@ -186,7 +200,8 @@ TEST_F(Level0Fights, ABruteFallsToTheSpecialComboThenSimpleCombosOnTheKeyboard) 
         waitFor([&] { return animator("Player").currentStateName() == "Idle" || fallen(); }, 3.0f);
         if (fallen()) break;
         const float me = x("Player");
-        const float nearest = std::abs(x("Melee(1)") - me) < std::abs(x("Melee(2)") - me) ? x("Melee(1)") : x("Melee(2)");
+        const float nearest =
+            std::abs(x("Melee(1)") - me) < std::abs(x("Melee(2)") - me) ? x("Melee(1)") : x("Melee(2)");
         const bool facingLeft = animator("Player").getFloat("MoveDir") < 0;
         if ((nearest < me) != facingLeft) press(nearest < me ? Key::Left : Key::Right, 1);
         press(Key::Space, 20);

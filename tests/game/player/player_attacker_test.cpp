@@ -69,14 +69,13 @@ TEST_P(StrikeKinds, HurtHPOrBreakDefenceUnlessTheMarkerBlocksThem) {
     EXPECT_EQ(health("Twin").HPPoints, 5) << "out of reach";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, StrikeKinds,
-    ::testing::Values(StrikeCase{"Simple", "Attack_00_R", 0, false, 1, 0, false},
-                      StrikeCase{"Defence", "Attack_01_L", 4, false, 0, 1, true},
-                      StrikeCase{"DefenceWithNoneLeft", "Attack_01_L", 0, false, 0, 0, true},
-                      StrikeCase{"SimpleBlocked", "Attack_00_R", 0, true, 0, 0, false},
-                      StrikeCase{"DefenceBlocked", "Attack_01_L", 4, true, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, StrikeKinds,
+                         ::testing::Values(StrikeCase{"Simple", "Attack_00_R", 0, false, 1, 0, false},
+                                           StrikeCase{"Defence", "Attack_01_L", 4, false, 0, 1, true},
+                                           StrikeCase{"DefenceWithNoneLeft", "Attack_01_L", 0, false, 0, 0, true},
+                                           StrikeCase{"SimpleBlocked", "Attack_00_R", 0, true, 0, 0, false},
+                                           StrikeCase{"DefenceBlocked", "Attack_01_L", 4, true, 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerStrikes, TheHitEffectGoesAfterSixTenthsOfASecond) {
     start(4);

@@ -237,7 +237,8 @@ TEST_P(StaminaSpend, CostsItsUnitsRestartsThePauseAndStopsAtTheMinimum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, StaminaSpend,
-                         ::testing::Values(SpendCase{"GlideCostsOne", 0, 4, 3, true}, SpendCase{"DashCostsTwo", 1, 4, 2, true},
+                         ::testing::Values(SpendCase{"GlideCostsOne", 0, 4, 3, true},
+                                           SpendCase{"DashCostsTwo", 1, 4, 2, true},
                                            SpendCase{"ClampedAtZero", 1, 1.5f, 0, false},
                                            SpendCase{"LeavesExactlyOne", 0, 2, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });

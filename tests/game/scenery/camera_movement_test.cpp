@@ -203,8 +203,7 @@ TEST_P(LevelMusic, StartsFourSecondsInWhenMusicIsOn) {
     world_fixture::resetStatics();
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, LevelMusic,
-                         ::testing::Values(MusicCase{"On", 0, true}, MusicCase{"Off", 1, false}),
+INSTANTIATE_TEST_SUITE_P(Switch, LevelMusic, ::testing::Values(MusicCase{"On", 0, true}, MusicCase{"Off", 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -42,7 +42,8 @@ protected:
     std::vector<std::string> focusShown(std::string_view screen) {
         std::vector<std::string> out;
         const auto walk = [&](const auto& self, engine::GameObject& object) -> void {
-            if (engine::Transform* mark = object.transform().find("Focus"); mark && mark->gameObject().activeInHierarchy())
+            if (engine::Transform* mark = object.transform().find("Focus");
+                mark && mark->gameObject().activeInHierarchy())
                 out.push_back(object.path());
             for (engine::Transform* child : object.transform().children()) self(self, child->gameObject());
         };

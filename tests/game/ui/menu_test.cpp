@@ -8,8 +8,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -189,8 +189,8 @@ TEST_P(ContinueWithoutALevel, StartsTheFirstLevelInsteadOfStayingOnABlackScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ContinueWithoutALevel,
-                         ::testing::Values(LostLevelCase{"NeverWritten", std::nullopt},
-                                           LostLevelCase{"Empty", ""}, LostLevelCase{"NoSuchScene", "9"},
+                         ::testing::Values(LostLevelCase{"NeverWritten", std::nullopt}, LostLevelCase{"Empty", ""},
+                                           LostLevelCase{"NoSuchScene", "9"},
                                            LostLevelCase{"NameFromElsewhere", "caves_2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

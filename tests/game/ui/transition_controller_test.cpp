@@ -137,4 +137,5 @@ TEST_P(FrameCounter, ShowsFramesOfTheLastSecondAndTheCurrentRate) {
 
 // Binary fractions of a second, so that the count reaches exactly one second.
 INSTANTIATE_TEST_SUITE_P(Deltas, FrameCounter,
-                         ::testing::Values(FpsCase{0.25f, "4:4"}, FpsCase{0.125f, "8:8"}, FpsCase{1.0f / 32.0f, "32:32"}));
+                         ::testing::Values(FpsCase{0.25f, "4:4"}, FpsCase{0.125f, "8:8"},
+                                           FpsCase{1.0f / 32.0f, "32:32"}));

@@ -84,8 +84,7 @@ TEST_P(HudDPad, PressSteersAndFadesOutReleaseStopsAndFadesBack) {
     EXPECT_FLOAT_EQ(alphaOf(c.image), UIManager::kDPadReleasedAlpha);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, HudDPad,
-                         ::testing::Values(DPadCase{"Left", -1.0f}, DPadCase{"Right", 1.0f}),
+INSTANTIATE_TEST_SUITE_P(Buttons, HudDPad, ::testing::Values(DPadCase{"Left", -1.0f}, DPadCase{"Right", 1.0f}),
                          [](const auto& info) { return std::string(info.param.image); });
 
 TEST_F(HudControls, ReleasingEitherButtonZeroesTheAxis) {

@@ -167,7 +167,8 @@ TEST_P(HudDeath, FadesTheDeathImageStoresDeathAndReloadsTheLevel) {
     EXPECT_EQ(s.settings().getInt("Death"), 1) << "for the next level start to find";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cover, HudDeath, ::testing::Values(DeathCase{"AfterTheMenu", true}, DeathCase{"WithoutCover", false}),
+INSTANTIATE_TEST_SUITE_P(Cover, HudDeath,
+                         ::testing::Values(DeathCase{"AfterTheMenu", true}, DeathCase{"WithoutCover", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -200,7 +201,8 @@ TEST_F(LevelTitle, CaptionThenHieroglyphThenBothFadeWithTheCover) {
     EXPECT_FALSE(game::TransitionController::Instance->isSequenceRunning("Fading"));
 
     s.runFor(2.0f);
-    EXPECT_TRUE(game::TransitionController::Instance->isSequenceRunning("Fading")) << "the cover fades with the caption";
+    EXPECT_TRUE(game::TransitionController::Instance->isSequenceRunning("Fading"))
+        << "the cover fades with the caption";
     EXPECT_LT(caption().getComponent<engine::HudText>()->color.a, 1.0f);
 
     s.runFor(1.1f);
