@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libbox2d-dev libopenal-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
+  clang-format
   "$@"
 )
 
