@@ -146,36 +146,32 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// A file that a killed process wrote may still be only in the page cache.
-bool syncFile(const fs::path& path) {
-    int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+// fsync, again after a signal, then close; errno is fsync's when it failed.
+int syncAndClose(int fd) {
     int rc;
     do rc = ::fsync(fd);
     while (rc != 0 && errno == EINTR);
     const int err = errno;
     ::close(fd);
     errno = err;
-    return rc == 0;
+    return rc;
+}
+
+// A file that a killed process wrote may still be only in the page cache.
+bool syncFile(const fs::path& path) {
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    return syncAndClose(fd) == 0;
 }
 
 // A rename is only durable once the directory entry itself is on disk.
 bool syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    int rc;
-    do rc = ::fsync(fd);
-    while (rc != 0 && errno == EINTR);
-    const int err = errno;
-    ::close(fd);
     // Some file systems cannot sync a directory at all; their renames are as durable as they get.
-    if (rc != 0 && err != EINVAL) {
-        errno = err;
-        return false;
-    }
-    return true;
+    return syncAndClose(fd) == 0 || errno == EINVAL;
 }
 
 // ---- Parsing ----------------------------------------------------------------------------------
