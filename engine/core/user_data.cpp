@@ -57,11 +57,10 @@ std::filesystem::path defaultUserDataDir(std::string_view app) {
 void persistFolder(const std::filesystem::path& folder) {
     // web/storage.js, which the build adds to the page, does the copy.
     const std::string path = folder.string();
-    MAIN_THREAD_EM_ASM(
-        {
-            if (typeof hostPersist == = 'function') hostPersist(UTF8ToString($0));
-        },
-        path.c_str());
+    // JavaScript, which the formatter would break ("===" becomes "== =").
+    // clang-format off
+    MAIN_THREAD_EM_ASM({ if (typeof hostPersist === 'function') hostPersist(UTF8ToString($0)); }, path.c_str());
+    // clang-format on
 }
 #else
 void persistFolder(const std::filesystem::path&) {}

@@ -38,6 +38,8 @@ WebHost& host() {
     return h;
 }
 
+// The JavaScript below is not C++: the formatter would break it ("===" becomes "== =").
+// clang-format off
 // The page keeps Module.safeInset ([left, top, right, bottom] in canvas pixels) current on every
 // resize and turn; the CSS env() values behind it are only readable from the page.
 EM_JS(int, jsSafeInset, (int edge), {
@@ -47,22 +49,18 @@ EM_JS(int, jsSafeInset, (int edge), {
 
 EM_JS(void, jsWatchPage, (), {
     var report = function(hidden) { _host_page_hidden(hidden ? 1 : 0); };
-    document.addEventListener(
-        'visibilitychange', function() { report(document.hidden); });
-    window.addEventListener(
-        'pagehide', function() { report(true); });
-    window.addEventListener(
-        'pageshow', function() { report(document.hidden); });
+    document.addEventListener('visibilitychange', function() { report(document.hidden); });
+    window.addEventListener('pagehide', function() { report(true); });
+    window.addEventListener('pageshow', function() { report(document.hidden); });
     // Browsers keep audio suspended until a gesture that counts as one (a touch's end, not its start).
     var resume = function() {
-        if (typeof AL == = 'undefined' || !AL.contexts) return;
+        if (typeof AL === 'undefined' || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];
-            if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+            if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
         }
     };
-    [ 'touchend', 'pointerup', 'keydown', 'click' ].forEach(
-        function(type) { document.addEventListener(type, resume, true); });
+    ['touchend', 'pointerup', 'keydown', 'click'].forEach(function(type) { document.addEventListener(type, resume, true); });
 });
 
 EM_JS(void, jsFirstFrame, (const char* title), {
@@ -75,6 +73,7 @@ EM_JS(void, jsFinished, (const char* title, int code), {
     Module['exitCode'] = code;
     console.log(UTF8ToString(title) + ': finished with exit code ' + code);
 });
+// clang-format on
 
 void updateSafeInset(Engine& engine) {
     if (RenderSystem* render = engine.findSystem<RenderSystem>())
