@@ -121,6 +121,9 @@ mkdir -p "$data/content/fonts"
 [ -f "$data/content/fonts/DejaVuSans.ttf" ] || cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$data/content/fonts/"
 cp "$here"/tests/replays/*.replay "$data/replays/"
 "$native/bin/web-fill-caches" "$data/content" "$data/persist/duskglyph"
+# Only the caches ship: a settings file (or the native store's lock) in the package would collide
+# with the player's own, which the page restores from IndexedDB before the package is mounted.
+find "$data/persist/duskglyph" -maxdepth 1 -type f -delete
 
 # --- the game for the web ---------------------------------------------------------------------
 # Exceptions on (references that throw are caught at the hook boundary); wasm tail calls, which
