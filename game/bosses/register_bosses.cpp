@@ -1,4 +1,5 @@
 #include "game/bosses/boss2_hp_manager.h"
+#include "game/bosses/boss_2.h"
 #include "game/bosses/boss_data.h"
 #include "game/register.h"
 
@@ -7,6 +8,7 @@ namespace game {
 void registerBossesComponents(engine::TypeRegistry& registry) {
     registry.add<BossData>("BossData");
     registry.add<Boss2HPManager>("Boss2HPManager");
+    registry.add<Boss_2>("Boss_2");
 }
 
 }  // namespace game
