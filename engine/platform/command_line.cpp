@@ -15,6 +15,18 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "844x390": two whole numbers of pixels, each from 1 to kMaxWindowSide, joined by an 'x'.
+std::optional<WindowSize> parseWindowSize(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    WindowSize size;
+    if (!parseNumber(text.substr(0, x), size.width) || !parseNumber(text.substr(x + 1), size.height))
+        return std::nullopt;
+    const auto fits = [](int side) { return side >= 1 && side <= kMaxWindowSide; };
+    if (!fits(size.width) || !fits(size.height)) return std::nullopt;
+    return size;
+}
+
 }  // namespace
 
 std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -39,6 +51,14 @@ std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, st
         else if (arg == "--scene") {
             if (!value(v)) return std::nullopt;
             o.scene = std::string(v);
+        } else if (arg == "--window") {
+            if (!value(v)) return std::nullopt;
+            o.window = parseWindowSize(v);
+            if (!o.window) {
+                error = "--window takes a size in pixels, WIDTHxHEIGHT with each side from 1 to " +
+                        std::to_string(kMaxWindowSide) + " (such as 844x390), not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--frames") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;
@@ -118,13 +138,16 @@ std::string usage(const std::string& program) {
            " [options]\n"
            "  --scene NAME       start at that scene instead of the first\n"
            "  --headless         no window and no audio device; fixed real delta\n"
+           "  --window WxH       the window's size in pixels, such as 844x390 (default 1280x720); with\n"
+           "                     --headless the size of every frame and of the screenshot\n"
            "  --frames N         quit after N frames\n"
            "  --dt SECONDS       the real delta of a headless frame (default 1/60)\n"
            "  --seed N           seed of the random source (default 1)\n"
            "  --settings DIR     folder of the settings store (default: the user's data folder)\n"
            "  --content DIR      content folder (default: the installed content)\n"
            "  --state-hash       print 'state-hash: HEX' of the world state as the last line\n"
-           "  --frame-stats      print frame-cost statistics (median, 99th percentile, max) at exit\n"
+           "  --frame-stats      print frame-cost statistics (median, 99th percentile, max) and the\n"
+           "                     draw calls per frame at exit\n"
            "  --check-content    check every scene and template; exit 1 on any error\n"
            "  --record FILE      write every frame's input to FILE, a replay; the run steps by --dt\n"
            "  --replay FILE      play FILE's input back with its seed, scene and dt (with --headless);\n"

@@ -8,9 +8,19 @@
 
 namespace engine {
 
+/// A window's (or a headless frame's) size in pixels.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// The largest side --window takes: beyond it a frame no longer fits a renderer's textures.
+inline constexpr int kMaxWindowSide = 8192;
+
 struct RunOptions {
     std::optional<std::string> scene;     ///< --scene NAME; default: the first scene of the project
     bool headless = false;                ///< --headless: no window, no audio device, fixed real delta
+    std::optional<WindowSize> window;     ///< --window WxH: the window's (or headless frame's) size
     std::optional<std::uint64_t> frames;  ///< --frames N: quit after N frames
     float dt = 1.0f / 60.0f;              ///< --dt SECONDS: the real delta of a headless frame
     std::uint64_t seed = 1;               ///< --seed N

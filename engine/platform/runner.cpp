@@ -22,6 +22,7 @@
 #include "engine/platform/replay_checks.h"
 #include "engine/platform/replay_file.h"
 #include "engine/platform/replay_player.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -29,20 +30,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void printFrameStats(std::vector<double> ms) {
+// The value below which the share `q` of the sorted values lies.
+template <class T>
+T quantile(const std::vector<T>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+// Two lines: what the frames cost, then how many draw calls they made (none without a renderer).
+// The draw calls have a line of their own, after the costs, so that readers of the first line
+// (tools/soak.sh, the browser test) keep reading the figures they read.
+void printFrameStats(std::vector<double> ms, std::vector<int> drawCalls) {
     if (ms.empty()) {
         std::printf("frame-stats: no frames\n");
         return;
     }
     std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
-    };
     // The mean too: a browser's clock ticks in 0.1 ms steps, which a median of fast frames lands on.
     double sum = 0.0;
     for (const double m : ms) sum += m;
-    std::printf("frame-stats: frames %zu, median %.3f ms, p99 %.3f ms, max %.3f ms, mean %.3f ms\n", ms.size(), at(0.5),
-                at(0.99), ms.back(), sum / static_cast<double>(ms.size()));
+    std::printf("frame-stats: frames %zu, median %.3f ms, p99 %.3f ms, max %.3f ms, mean %.3f ms\n", ms.size(),
+                quantile(ms, 0.5), quantile(ms, 0.99), ms.back(), sum / static_cast<double>(ms.size()));
+    if (drawCalls.empty()) {
+        std::printf("draw-calls: no renderer\n");
+        return;
+    }
+    std::sort(drawCalls.begin(), drawCalls.end());
+    std::printf("draw-calls: per frame median %d, p99 %d, max %d\n", quantile(drawCalls, 0.5),
+                quantile(drawCalls, 0.99), drawCalls.back());
 }
 
 std::string floatText(float v) {
@@ -110,8 +124,10 @@ struct Session {
     ReplayChecks* checks = nullptr;
     InputRecorder* recorder = nullptr;
     const PlatformHooks* hooks = nullptr;
+    const RenderSystem* render = nullptr;  ///< Counts each frame's draw calls; none when nothing draws.
     bool fixedDelta = false;
     std::vector<double> frameMs;
+    std::vector<int> drawCalls;
     std::uint64_t frame = 0;
     Clock::time_point last;
 };
@@ -204,6 +220,8 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
     session->checks = checks;
     session->recorder = recorder;
     session->hooks = hooks;
+    if (const RenderSystem* render = engine.findSystem<RenderSystem>(); render && render->ready())
+        session->render = render;
     session->last = Clock::now();
     HostLoop loop;
     loop.unwatched = options.headless;
@@ -220,7 +238,10 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
         ++s.frame;
         if (s.checks) s.checks->observe(s.engine);
         const auto end = Clock::now();
-        if (s.options.frameStats) s.frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        if (s.options.frameStats) {
+            s.frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            if (s.render) s.drawCalls.push_back(s.render->drawCalls());
+        }
         return true;
     };
     // The desktop loop paces itself to the target frame rate; headless runs go flat out.
@@ -244,7 +265,7 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
             std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.string().c_str());
             code = 1;
         }
-        if (s.options.frameStats) printFrameStats(std::move(s.frameMs));
+        if (s.options.frameStats) printFrameStats(std::move(s.frameMs), std::move(s.drawCalls));
         if (s.options.stateHash) std::printf("state-hash: %016" PRIx64 "\n", s.engine.stateHash());
         std::fflush(stdout);
         std::fflush(stderr);

@@ -1,4 +1,4 @@
-// The command line's replay, recording and screenshot options.
+// The command line's replay, recording, screenshot and window options.
 
 #include <gtest/gtest.h>
 
@@ -53,4 +53,52 @@ TEST(CommandLine, FileOptionMistakes) {
         EXPECT_FALSE(parse(c.args, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, WindowSizes) {
+    const struct {
+        const char* text;
+        int width, height;  // 0: refused
+    } cases[] = {
+        {"844x390", 844, 390},      // a phone held in landscape
+        {"390x844", 390, 844},      // and held upright
+        {"1x1", 1, 1},              // the least
+        {"8192x8192", 8192, 8192},  // the most
+        {"0x0", 0, 0},
+        {"844x0", 0, 0},
+        {"8193x390", 0, 0},
+        {"844x99999999999", 0, 0},  // beyond an int
+        {"-844x390", 0, 0},
+        {"abc", 0, 0},
+        {"844", 0, 0},
+        {"844x", 0, 0},
+        {"x390", 0, 0},
+        {"844X390", 0, 0},
+        {"844x390x2", 0, 0},
+        {" 844x390", 0, 0},
+        {"844.5x390", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto o = parse({"--window", c.text}, error);
+        if (c.width == 0) {
+            EXPECT_FALSE(o);
+            EXPECT_NE(error.find("--window takes a size in pixels"), std::string::npos) << error;
+            EXPECT_NE(error.find(std::string("'") + c.text + "'"), std::string::npos) << "names what it was given";
+            continue;
+        }
+        ASSERT_TRUE(o) << error;
+        ASSERT_TRUE(o->window);
+        EXPECT_EQ(o->window->width, c.width);
+        EXPECT_EQ(o->window->height, c.height);
+    }
+
+    std::string error;
+    const auto none = parse({"--headless"}, error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_FALSE(none->window) << "without --window the renderer keeps its own default";
+    EXPECT_FALSE(parse({"--window"}, error));
+    EXPECT_NE(error.find("--window needs a value"), std::string::npos) << error;
 }

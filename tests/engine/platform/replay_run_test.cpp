@@ -431,6 +431,21 @@ TEST_F(ReplayRunTest, ScreenshotSavesTheLastHeadlessFrame) {
     EXPECT_NE(unwritable.err.find("cannot write the screenshot"), std::string::npos) << unwritable.err;
 }
 
+TEST_F(ReplayRunTest, WindowSetsTheHeadlessFrameSize) {
+    // A phone held in landscape, and upright: a headless frame keeps the size it is given.
+    for (const auto& [width, height] : {std::pair{844, 390}, std::pair{390, 844}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        const auto shot = dir.path() / (size + ".png");
+        const RunResult r = run({"--headless", "--window", size, "--frames", "2", "--screenshot", shot.string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const TexturePtr image = loadTexture(shot);
+        ASSERT_TRUE(image) << "the screenshot is a readable PNG";
+        EXPECT_EQ(image->width(), width);
+        EXPECT_EQ(image->height(), height);
+    }
+}
+
 TEST(PlatformSystems, OnlyWindowedRunsReadLiveDevices) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);  // the windowed run opens a sound device: the silent one
