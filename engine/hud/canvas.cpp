@@ -27,8 +27,11 @@ struct ReferenceResolution {
 }  // namespace
 
 float Canvas::scaleFor(const Screen& screen) const {
-    if (!(referenceResolution.y > 0.0f) || screen.height <= 0) return 1.0f;
-    return static_cast<float>(screen.height) / referenceResolution.y;
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) || screen.width <= 0 || screen.height <= 0)
+        return 1.0f;
+    const float byHeight = static_cast<float>(screen.height) / referenceResolution.y;
+    const float byWidth = static_cast<float>(screen.width) / referenceResolution.x;
+    return byWidth < byHeight ? byWidth : byHeight;
 }
 
 Rect Canvas::rootRect(const Screen& screen) const {

@@ -15,8 +15,11 @@ struct ProjectSettings;
 
 class Canvas : public Component {
 public:
-    /// The screen the HUD was laid out for, in reference pixels. Only the height sets the scale,
-    /// so 16:9 to 21:9 screens keep controls the same size and wider ones get more room at the sides.
+    /// The narrowest screen the HUD was laid out for, in reference pixels. A screen of this aspect
+    /// or wider matches its height, so 16:9 to 21:9 screens keep controls the same size and wider
+    /// ones get more room at the sides; a narrower one (4:3, 3:2) matches its width instead, so the
+    /// layout keeps its proportions across the screen and gains room above and below rather than
+    /// pushing the corners' controls into the middle.
     Vec2 referenceResolution{1920.0f, 1080.0f};
     std::string sortingLayer = "UI";  ///< A name from project.json's "sortingLayers".
     int sortingOrder = 0;             ///< Higher draws later (in front) within the layer.
@@ -24,7 +27,8 @@ public:
     /// backdrops that must reach under the notch).
     bool fitSafeArea = true;
 
-    /// Screen pixels per reference pixel on `screen`.
+    /// Screen pixels per reference pixel on `screen`: the smaller of its height and its width over
+    /// the reference's.
     float scaleFor(const Screen& screen) const;
     /// The rect top-level elements lay out in: screen pixels, origin at the top left. A canvas
     /// inside another canvas's tree that has a HudRect takes the rect that layout gives it there.

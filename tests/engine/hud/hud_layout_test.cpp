@@ -1,4 +1,4 @@
-// Where HUD elements land on phones of different shapes and under their transforms' scale, and
+// Where HUD elements land on phones and tablets of different shapes and under their transforms' scale, and
 // what content mistakes are caught.
 
 #include <gtest/gtest.h>
@@ -82,6 +82,43 @@ TEST(HudLayout, AnchoredElementsFollowTheSafeAreaAndScaleWithHeight) {
         // The backdrop canvas ignores the safe area and covers the notches too.
         expectRect(h.rectOf("Backdrop/Sky"),
                    {0, 0, static_cast<float>(c.screen.width), static_cast<float>(c.screen.height)}, "Sky");
+    }
+}
+
+// Screens narrower than the reference's 16:9 match its width: the corners' controls keep the
+// share of the width they have at 16:9 (so a tablet's do not reach into the middle), and the
+// room that is left over goes above and below. Rects worked out by hand from s, the width over 1920.
+TEST(HudLayout, ScreensNarrowerThanTheReferenceMatchWidth) {
+    struct Case {
+        const char* name;
+        Screen screen;
+        float s;  ///< Screen pixels per reference pixel.
+    };
+    const Case cases[] = {
+        {"4:3", screen(1024, 768), 1024.0f / 1920.0f},
+        {"3:2", screen(1440, 960), 1440.0f / 1920.0f},
+        {"16:10", screen(1280, 800), 1280.0f / 1920.0f},
+        {"a hair narrower than 16:9", screen(1916, 1080), 1916.0f / 1920.0f},
+        {"16:9, both sides agree", screen(1280, 720), 720.0f / 1080.0f},
+    };
+    HudScene h("Controls");
+    ASSERT_TRUE(h.loaded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.s.engine().screen() = c.screen;
+        const float s = c.s, w = static_cast<float>(c.screen.width), ht = static_cast<float>(c.screen.height);
+        EXPECT_FLOAT_EQ(h.get<Canvas>("HUD")->scaleFor(c.screen), s);
+        expectRect(h.rectOf("HUD/Left"), {40 * s, ht - 340 * s, 300 * s, 300 * s}, "Left");
+        expectRect(h.rectOf("HUD/Corner"), {w - 220 * s, 20 * s, 200 * s, 100 * s}, "Corner");
+        expectRect(h.rectOf("HUD/Bar"), {50 * s, 0, w - 100 * s, 50 * s}, "Bar");
+        expectRect(h.rectOf("HUD/Left/Icon"), {60 * s, ht - 320 * s, 260 * s, 260 * s}, "Icon");
+        // As at 16:9: the left control ends 340/1920 of the way across, the jump starts 240/1920
+        // from the right, and neither has come closer to the middle.
+        const Rect left = h.rectOf("HUD/Left"), jump = h.rectOf("HUD/Jump");
+        EXPECT_NEAR((left.x + left.width) / w, 340.0f / 1920.0f, 1e-4f);
+        EXPECT_NEAR((w - jump.x) / w, 240.0f / 1920.0f, 1e-4f);
+        for (const char* anchored : {"HUD/Left", "HUD/Jump", "HUD/Corner", "HUD/Bar"})
+            EXPECT_TRUE(inside(h.rectOf(anchored), c.screen.safeArea)) << anchored << " leaves the screen";
     }
 }
 
