@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-klaudia-berenika fonts-dejavu-core
   libbox2d-dev libopenal-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   clang-format

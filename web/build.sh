@@ -20,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 # --- packages -------------------------------------------------------------------------------
 bash "$here/tools/setup-debian.sh"
-packages=(emscripten node-acorn nodejs npm chromium dpkg-dev fonts-dejavu-core gzip python3)
+packages=(emscripten node-acorn nodejs npm chromium dpkg-dev fonts-klaudia-berenika gzip python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -116,9 +116,13 @@ data="$build/data"
 rm -rf "$data"
 mkdir -p "$data/persist/duskglyph" "$data/replays"
 cp -r "$here/content" "$data/content"
-# The HUD's font ships with the content: a browser has no system font folder.
+# The HUD's typeface ships with the content, alone (100 KB; the stand-in DejaVu Sans is not
+# needed): a browser has no system font folder.
 mkdir -p "$data/content/fonts"
-[ -f "$data/content/fonts/DejaVuSans.ttf" ] || cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$data/content/fonts/"
+[ -f "$data/content/fonts/Berenika-Bold.ttf" ] ||
+  cp /usr/share/fonts/truetype/klaudia-berenika/Berenika-Bold.ttf "$data/content/fonts/"
+# Its licence (the SIL Open Font License) travels with every copy of it.
+cp /usr/share/doc/fonts-klaudia-berenika/copyright "$data/content/fonts/Berenika-Bold.copyright"
 cp "$here"/tests/replays/*.replay "$data/replays/"
 "$native/bin/web-fill-caches" "$data/content" "$data/persist/duskglyph"
 # Only the caches ship: a settings file (or the native store's lock) in the package would collide

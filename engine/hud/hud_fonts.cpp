@@ -17,19 +17,29 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFontName = "DejaVuSans.ttf";
-
-// Where the Linux distributions put DejaVu Sans, below a data folder.
-constexpr const char* kSystemFolders[] = {"fonts/truetype/dejavu", "fonts/TTF", "fonts/dejavu",
-                                          "fonts/dejavu-sans-fonts"};
+// The typeface of every caption, and where the Linux distributions put it below a data folder.
+// DejaVu Sans, which the game used before, stands in when it is missing, so that a machine set up
+// for an older build still shows its texts (and says once what it is missing).
+struct FontChoice {
+    const char* file;
+    const char* package;     ///< Debian's, for the message.
+    const char* folders[4];  ///< Unused places are null.
+};
+constexpr const char* kFontName = "Berenika-Bold.ttf";
+const FontChoice kChoices[] = {
+    {kFontName, "fonts-klaudia-berenika", {"fonts/truetype/klaudia-berenika", "fonts/TTF", "fonts/klaudia-berenika"}},
+    {"DejaVuSans.ttf",
+     "fonts-dejavu-core",
+     {"fonts/truetype/dejavu", "fonts/TTF", "fonts/dejavu", "fonts/dejavu-sans-fonts"}},
+};
 
 bool isFile(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
 }
 
-std::filesystem::path searchFont(const std::filesystem::path& contentDir) {
-    if (!contentDir.empty() && isFile(contentDir / "fonts" / kFontName)) return contentDir / "fonts" / kFontName;
+std::filesystem::path searchOne(const FontChoice& choice, const std::filesystem::path& contentDir) {
+    if (!contentDir.empty() && isFile(contentDir / "fonts" / choice.file)) return contentDir / "fonts" / choice.file;
     const char* env = std::getenv("XDG_DATA_DIRS");
     const std::string dirs = env && *env ? env : "/usr/local/share:/usr/share";
     std::size_t begin = 0;
@@ -39,9 +49,24 @@ std::filesystem::path searchFont(const std::filesystem::path& contentDir) {
         const std::filesystem::path base(dirs.substr(begin, end - begin));
         // Only absolute folders: a relative entry would make the font depend on where the game was started.
         if (base.is_absolute())
-            for (const char* folder : kSystemFolders)
-                if (isFile(base / folder / kFontName)) return base / folder / kFontName;
+            for (const char* folder : choice.folders)
+                if (folder && isFile(base / folder / choice.file)) return base / folder / choice.file;
         begin = end + 1;
+    }
+    return {};
+}
+
+std::filesystem::path searchFont(const std::filesystem::path& contentDir) {
+    for (const FontChoice& choice : kChoices) {
+        std::filesystem::path found = searchOne(choice, contentDir);
+        if (found.empty()) continue;
+        if (choice.file != kFontName)
+            log::once("hud-font-stand-in", log::Level::Warning,
+                      std::string("HUD texts use ") + choice.file + ": " + kFontName +
+                          " is in neither the content's fonts/ folder nor the system's font folders "
+                          "(Debian: apt-get install " +
+                          kChoices[0].package + ")");
+        return found;
     }
     return {};
 }
@@ -93,7 +118,8 @@ TexturePtr HudFonts::render(std::string_view text, int pixelSize, int wrapWidth,
             log::once("hud-font", log::Level::Error,
                       std::string("HUD texts are not drawn: ") + kFontName +
                           " is in neither the content's fonts/ folder nor the system's font folders "
-                          "(Debian: apt-get install fonts-dejavu-core)");
+                          "(Debian: apt-get install " +
+                          kChoices[0].package + ")");
             return nullptr;
         }
         if (!fonts_->ttfStarted) {

@@ -1,11 +1,13 @@
 #pragma once
-// Turns HUD texts into textures with SDL_ttf and the DejaVu Sans font. One per engine:
+// Turns HUD texts into textures with SDL_ttf and the game's typeface, Berenika Bold (a face cut
+// after Celtic inscriptions, beside the carved logotype). One per engine:
 // engine.service<HudFonts>(). Texts come out white; the draw item's colour tints them, so
 // fading or recolouring a text never renders it again.
 //
-// The font is looked for in the content folder (fonts/DejaVuSans.ttf, for builds that ship it)
+// The font is looked for in the content folder (fonts/Berenika-Bold.ttf, for builds that ship it)
 // and then in the system's font folders under $XDG_DATA_DIRS (default /usr/local/share and
-// /usr/share). Without it HUD texts draw nothing and one line says why.
+// /usr/share); DejaVu Sans, found the same way, stands in for it with one line that says so.
+// Without either, HUD texts draw nothing and one line says why.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,11 @@
-// HUD texts: rendered with the system's DejaVu Sans into a texture, once per change, at the size
-// their scale asks for.
+// HUD texts: rendered with the game's typeface (Berenika Bold, or DejaVu Sans standing in) into a
+// texture, once per change, at the size their scale asks for.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -34,7 +36,7 @@ TEST(HudText, RendersIntoATextureWithGlyphPixels) {
     HudScene h("Texts");
     ASSERT_TRUE(h.loaded);
     ASSERT_FALSE(h.s.engine().service<HudFonts>().fontFile().empty())
-        << "DejaVuSans.ttf (fonts-dejavu-core) is missing";
+        << "Berenika-Bold.ttf (fonts-klaudia-berenika) is missing";
     const auto item = scoreItem(h);
     ASSERT_TRUE(item.has_value());
     const Texture& t = *item->texture;
@@ -131,6 +133,56 @@ TEST(HudText, EmptyTextDrawsNothing) {
     h.hud->collect(list);
     EXPECT_TRUE(list.items().empty());
     EXPECT_EQ(h.s.engine().service<HudFonts>().renderCount(), 0u);
+}
+
+// The font is searched in the system's data folders (XDG_DATA_DIRS), here a made-up one holding
+// links to the installed faces: the game's own typeface when it is there, DejaVu Sans with one
+// warning when only that is, and nothing (with the error of the next test) when neither is.
+TEST(HudText, TheGameTypefaceIsPreferredAndDejaVuSansStandsIn) {
+    namespace fs = std::filesystem;
+    const fs::path berenika = "/usr/share/fonts/truetype/klaudia-berenika/Berenika-Bold.ttf";
+    const fs::path dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(fs::exists(berenika) && fs::exists(dejavu)) << "fonts-klaudia-berenika and fonts-dejavu-core";
+    struct Case {
+        const char* name;
+        bool withBerenika, withDejaVu;
+        const char* found;  ///< File name, or "" for none.
+        int warnings;
+    };
+    const Case cases[] = {
+        {"both installed", true, true, "Berenika-Bold.ttf", 0},
+        {"only DejaVu Sans", false, true, "DejaVuSans.ttf", 1},
+        {"only the game's typeface", true, false, "Berenika-Bold.ttf", 0},
+        {"neither", false, false, "", 0},
+    };
+    const char* before = std::getenv("XDG_DATA_DIRS");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        if (c.withBerenika) {
+            fs::create_directories(data.path() / "fonts/truetype/klaudia-berenika");
+            fs::create_symlink(berenika, data.path() / "fonts/truetype/klaudia-berenika/Berenika-Bold.ttf");
+        }
+        if (c.withDejaVu) {
+            fs::create_directories(data.path() / "fonts/truetype/dejavu");
+            fs::create_symlink(dejavu, data.path() / "fonts/truetype/dejavu/DejaVuSans.ttf");
+        }
+        ::setenv("XDG_DATA_DIRS", data.path().c_str(), 1);
+        testing_support::LogCapture log;
+        HudScene h("Texts");
+        ASSERT_TRUE(h.loaded);
+        const fs::path file = h.s.engine().service<HudFonts>().fontFile();
+        EXPECT_EQ(file.filename().string(), c.found);
+        if (*c.found) {
+            EXPECT_EQ(file.parent_path().parent_path().parent_path().parent_path(), data.path());
+        }
+        // Texts draw with whichever was found.
+        EXPECT_EQ(scoreItem(h).has_value(), *c.found != '\0');
+        EXPECT_EQ(log.count("HUD texts use DejaVuSans.ttf"), c.warnings) << log.all();
+    }
+    if (before) ::setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_DIRS");
 }
 
 TEST(HudText, AMissingFontIsReportedOnceAndDrawsNothing) {
