@@ -1,14 +1,23 @@
 #include "game/bosses/boss_data.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/hud/hud_image.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/enemies/enemy_0.h"
+#include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_hp_manager.h"
+#include "game/scenery/camera_movement.h"
+#include "game/scenes/scene_manager.h"
 #include "game/ui/transition_controller.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
@@ -35,11 +44,11 @@ void BossData::setPress() { pressed = true; }
 
 void BossData::haltBoss() {
     if (EnemyHPManager* health = gameObject().getComponentInChildren<EnemyHPManager>(true)) health->clearHP();
+    else missing("the boss halt", "an EnemyHPManager on the boss or a child (its HP bar)");
     started = true;
     if (engine::Rigidbody2D* body = gameObject().getComponent<engine::Rigidbody2D>()) body->setVelocity({0, 0});
     if (Enemy_0* brain = gameObject().getComponent<Enemy_0>()) brain->setEnabled(false);
-    if (engine::Animator* animator = gameObject().getComponent<engine::Animator>())
-        animator->setBool("IsMoving", false);
+    if (engine::Animator* a = gameObject().getComponent<engine::Animator>()) a->setBool("IsMoving", false);
 }
 
 Ref<GameObject> BossData::otherAt(std::size_t index, const char* event) {
@@ -94,14 +103,145 @@ void BossData::reflect(engine::TypeBuilder<BossData>& t) {
     // setPlayerSprites takes an object, so only code starts it.
 }
 
-// ---- placeholders: written by this session's director work; remove this block when done ----
+void BossData::missing(const char* event, const std::string& what) {
+    engine::log::once(
+        "BossData.missing." + gameObject().name() + "." + event + "." + what, engine::log::Level::Error,
+        "BossData on '" + gameObject().name() + "': " + event + " needs " + what + ", which the scene does not supply");
+}
+
+UIManager* BossData::hud(const char* event) {
+    UIManager* ui = world().findObjectOfType<UIManager>();
+    if (!ui) missing(event, "a UIManager (the HUD)");
+    return ui;
+}
+
+void BossData::setHUD(bool shown, const char* event) {
+    if (UIManager* ui = hud(event)) ui->SetAllUI(shown);
+}
+
+engine::Animator* BossData::animator(const char* event) {
+    engine::Animator* a = gameObject().getComponent<engine::Animator>();
+    if (!a) missing(event, "an Animator on the boss");
+    return a;
+}
+
+EnemyHPManager* BossData::healthBar(const char* event) {
+    EnemyHPManager* health = nullptr;
+    if (gameObject().transform().childCount() > 0)
+        health = gameObject().transform().child(0).gameObject().getComponent<EnemyHPManager>();
+    if (!health) missing(event, "an EnemyHPManager on the boss's child 0 (its HP bar)");
+    return health;
+}
+
+// placeholder until the area ambience is in: calls every TerritorialSoundManager's StopAllSounds
 void BossData::StopAllSounds() {}
-Sequence BossData::StopSound(float) { co_return; }
-Sequence BossData::camShake() { co_return; }
-Sequence BossData::stageEvent_00() { co_return; }
-Sequence BossData::stageEvent_10() { co_return; }
-Sequence BossData::stageEvent_50() { co_return; }
-Sequence BossData::stageEvent_51() { co_return; }
-Sequence BossData::stageEvent_52() { co_return; }
+
+Sequence BossData::StopSound(float soundGrowingMultiple) {
+    if (engine().settings().getInt("Music") == 1) co_return;
+    GameObject* songs = world().find("Songs");
+    engine::AudioSource* found = nullptr;
+    if (songs && songs->transform().childCount() > 1)
+        found = songs->transform().child(1).gameObject().getComponent<engine::AudioSource>();
+    if (!found) {
+        missing("StopSound", "an AudioSource on child 1 of 'Songs' (the boss music)");
+        co_return;
+    }
+    const Ref<engine::AudioSource> music(found);
+    while (music->volume > 0.0f) {
+        music->volume = std::max(0.0f, music->volume - time().deltaTime() * soundGrowingMultiple);
+        co_await engine::nextFrame();
+    }
+    music->stop();
+}
+
+Sequence BossData::camShake() {
+    for (int i = 0; i < 10; ++i) {
+        if (CameraMovement* camera = world().findObjectOfType<CameraMovement>()) {
+            const float x = random().range(-0.8f, 0.8f);
+            const float y = random().range(-0.8f, 0.8f);
+            camera->shake({x, y}, false);
+        } else {
+            missing("camShake", "a CameraMovement (the main camera)");
+        }
+        co_await engine::seconds(0.1f);
+    }
+}
+
+Sequence BossData::stageEvent_00() {
+    haltBoss();
+    setHUD(false, "stageEvent_00");
+    if (engine::Animator* a = animator("stageEvent_00")) a->setTrigger("Death");
+    // From full volume the music fades over ten seconds, outlasting the wait.
+    startSequence(StopSound(0.1f), "StopSound");
+    co_await engine::seconds(6.0f);
+    co_await handOver("1");
+}
+
+Sequence BossData::stageEvent_10() {
+    const char* event = "stageEvent_10";
+    haltBoss();
+    engine::Animator* a = animator(event);
+    const Ref<engine::Animator> anim(a);
+    if (anim) anim->setBool("D0", true);
+    co_await engine::seconds(1.0f);
+
+    setHUD(false, event);
+    if (EnemyData* data = gameObject().getComponent<EnemyData>()) data->timerToAttack = 0.0f;
+    startSequence("camShake");
+
+    // The overlay is child 0 of child 0 of BossAnims; without it the phase change goes on unseen.
+    Ref<GameObject> overlay;
+    Ref<engine::HudImage> image;
+    if (BossAnims && BossAnims->transform().childCount() > 0 && BossAnims->transform().child(0).childCount() > 0) {
+        overlay = BossAnims->transform().child(0).child(0).gameObject();
+        image = overlay->getComponent<engine::HudImage>();
+    }
+    if (!image) missing(event, "BossAnims with a HudImage on child 0 of its child 0 (the overlay)");
+    if (image) {
+        overlay->setActive(true);
+        while (image->color.a < 1.0f) {
+            image->color.a += 0.1f;
+            co_await engine::seconds(0.08f);
+        }
+    }
+
+    if (EnemyHPManager* health = healthBar(event)) {
+        health->HPPoints = 12;
+        health->DefPoints = 5;
+        health->fillHP();
+    }
+    if (anim) anim->setBool("D0", false);
+    co_await engine::seconds(1.0f);
+
+    if (eventObject) eventObject->setActive(true);
+    else missing(event, "eventObject");
+    if (image) {
+        while (image->color.a > 0.0f) {
+            image->color.a -= 0.1f;
+            co_await engine::seconds(0.08f);
+        }
+        overlay->setActive(false);
+    }
+
+    setHUD(true, event);
+    if (Enemy_0* brain = gameObject().getComponent<Enemy_0>()) brain->setEnabled(true);
+    started = false;
+}
+
+Sequence BossData::stageEvent_50() { co_await handToCutscene(&SceneManager::event_0, "stageEvent_50"); }
+Sequence BossData::stageEvent_51() { co_await handToCutscene(&SceneManager::event_1, "stageEvent_51"); }
+Sequence BossData::stageEvent_52() { co_await handToCutscene(&SceneManager::event_2, "stageEvent_52"); }
+
+Sequence BossData::handToCutscene(Cutscene cutscene, const char* event) {
+    SceneManager* scenes = world().findObjectOfType<SceneManager>();
+    GameObject* player = world().find("Player");
+    if (!scenes) missing(event, "a SceneManager");
+    if (!player) missing(event, "an object named 'Player'");
+    // The cutscene runs on this component, so that it outlives this event's one second.
+    if (scenes && player) startSequence((scenes->*cutscene)(gameObject(), *player));
+    started = true;
+    co_await engine::seconds(1.0f);
+    started = false;
+}
 
 }  // namespace game

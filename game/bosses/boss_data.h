@@ -19,7 +19,15 @@
 #include "engine/reflect/registry.h"
 #include "engine/script/sequence.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace game {
+
+class EnemyHPManager;
+class SceneManager;
+class UIManager;
 
 class BossData : public engine::Component {
 public:
@@ -81,6 +89,25 @@ public:
     /// The level hand-over: the cover, its time, the time scale, "LastLevel" and the load.
     /// `realTime` picks the clock of the wait; `resetTimeScale` sets the scale to 1 before storing.
     engine::Sequence handOver(std::string level, bool realTime = true, bool resetTimeScale = true);
+    /// Shows or hides the scene's HUD; logs one line naming this object and the event when the
+    /// scene has no UIManager.
+    void setHUD(bool shown, const char* event);
+    /// The scene's UIManager, or nullptr after logging one line naming this object and the event.
+    UIManager* hud(const char* event);
+    /// The boss's animator, or nullptr after logging one line naming this object and the event.
+    engine::Animator* animator(const char* event);
+
+private:
+    /// The health component on the boss's child 0 (the HP bar), or nullptr after logging one
+    /// line naming this object and the event.
+    EnemyHPManager* healthBar(const char* event);
+    using Cutscene = engine::Sequence (SceneManager::*)(engine::Ref<engine::GameObject>,
+                                                        engine::Ref<engine::GameObject>);
+    /// Starts one of boss 5's cutscenes with the boss and "Player", and shields the director from
+    /// further stage calls for its first second.
+    engine::Sequence handToCutscene(Cutscene cutscene, const char* event);
+    /// Logs, once per object, event and thing, that the scene does not supply `what`.
+    void missing(const char* event, const std::string& what);
 };
 
 }  // namespace game

@@ -1,0 +1,181 @@
+// The first boss fought on his own arena: his three blows strike where he faces, after wind-ups a
+// player can read, and cost what they should; a player who stands in front of him loses; one who
+// breaks his defence with the special combo, cuts him down with the simple one and glides out of
+// his blows wins, and his fall goes to his stage director without destroying him.
+//
+// The arena's introduction is switched off here (bossType 0, an ordinary arena): these tests wake
+// the boss themselves, to try the fight alone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "game/enemies/enemy_0.h"
+#include "game/enemies/enemy_place.h"
+#include "tests/game/bosses/boss0_arena.h"
+
+namespace {
+
+using boss0_arena::kSecond;
+using engine::Key;
+
+class Boss0Fight : public boss0_arena::Boss0Arena {
+protected:
+    /// The arena as an ordinary one, so that walking in starts no introduction.
+    void ordinaryArena() { at("Boss Arena").getComponent<game::EnemyPlace>()->bossType = 0; }
+    bool winding() {
+        const std::string& state = animator("Boss0").currentStateName();
+        return state.rfind("Attack_", 0) == 0;
+    }
+};
+
+TEST_F(Boss0Fight, HeWaitsAsleepWithHisBarHiddenAndFilled) {
+    ordinaryArena();
+    s->step(2);
+    putPlayerAt(27.0f);
+    const float start = x("Boss0");
+    s->step(3 * kSecond);
+    EXPECT_FALSE(at("Boss0").getComponent<game::Enemy_0>()->enabled()) << "his brain waits for the introduction";
+    EXPECT_FLOAT_EQ(x("Boss0"), start) << "asleep, he does not come for the player";
+    EXPECT_EQ(playerHealth().HP, 5);
+
+    // Child 0 is what the introduction shows when the fight opens: the rows of his health.
+    engine::GameObject& bar = at("Boss0").transform().child(0)->gameObject();
+    EXPECT_FALSE(bar.activeSelf());
+    EXPECT_EQ(health().HPPanel.get(), &at("Boss0/HPBar/HPPanel"));
+    EXPECT_EQ(health().DefPanel.get(), &at("Boss0/HPBar/DefPanel"));
+    EXPECT_EQ(health().getHP(), health().HPPoints);
+    EXPECT_EQ(health().getDefPoints(), health().DefPoints);
+    EXPECT_GT(health().DefPoints, 2) << "more defence than a brute";
+}
+
+// ---- his blows ----------------------------------------------------------------------------------
+
+struct BlowCase {
+    const char* trigger;
+    float facing;        ///< "MoveDir" he is given; the player stands on that side.
+    float gap;           ///< How far in front of him the player stands.
+    const char* strike;  ///< The strike object the clip must create.
+    const char* tag;
+    int cost;     ///< HP points the player loses to it.
+    float lunge;  ///< How far the blow carries him the way he faces, at least.
+};
+
+TEST_F(Boss0Fight, EachBlowComesAfterItsWindUpOnTheSideHeFacesAndCostsThePlayer) {
+    const BlowCase cases[] = {
+        {"Attack_0", 1, 2.5f, "Attack_B00_R(Clone)", "EnemyBossAttack", 2, 0},
+        {"Attack_0", -1, 2.5f, "Attack_B00_L(Clone)", "EnemyBossAttack", 2, 0},
+        {"Attack_1", 1, 2.3f, "Attack_B01_R(Clone)", "EnemyAttack", 1, 0},
+        {"Attack_1", -1, 2.3f, "Attack_B01_L(Clone)", "EnemyAttack", 1, 0},
+        {"Attack_2", 1, 3.2f, "Attack_B02_R(Clone)", "EnemyAttack", 1, 3.0f},
+        {"Attack_2", -1, 3.2f, "Attack_B02_L(Clone)", "EnemyAttack", 1, 3.0f},
+    };
+    for (const BlowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger) + (c.facing > 0 ? " right" : " left"));
+        ASSERT_NO_FATAL_FAILURE(load());
+        ordinaryArena();
+        s->step();
+        // His brain stays off: only the clip moves him.
+        const float start = 27.0f;
+        at("Boss0").transform().setPosition({start, 0.02f, 0});
+        putPlayerAt(start + c.facing * c.gap);
+        s->step(kSecond / 2);
+        ASSERT_EQ(playerHealth().HP, 5);
+        animator("Boss0").setFloat("MoveDir", c.facing);
+        animator("Boss0").setTrigger(c.trigger);
+
+        float farthest = 0.0f;
+        int frames = 0;
+        engine::GameObject* strike = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                farthest = std::max(farthest, (x("Boss0") - start) * c.facing);
+                ++frames;
+                return (strike = s->find(c.strike)) != nullptr;
+            },
+            2.0f))
+            << c.strike << " is never made";
+        // A wind-up the player can see coming: more than half a second, twice a brute's.
+        EXPECT_GT(frames, kSecond / 2);
+        EXPECT_TRUE(strike->compareTag(c.tag));
+        EXPECT_EQ(strike->layer(), s->engine().project().layerIndex("EnemyStrike"));
+        EXPECT_GT((strike->transform().position().x - start) * c.facing, 0.3f) << "in front of him";
+
+        EXPECT_TRUE(waitFor([&] { return playerHealth().HP < 5; }, 0.5f)) << "the player in reach is hit";
+        EXPECT_EQ(playerHealth().HP, 5 - c.cost);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                farthest = std::max(farthest, (x("Boss0") - start) * c.facing);
+                return animator("Boss0").currentStateName() == "Idle";
+            },
+            2.0f))
+            << "he recovers";
+        EXPECT_GE(farthest, c.lunge);
+        EXPECT_LT(farthest, c.lunge + 1.0f);
+        EXPECT_EQ(playerHealth().HP, 5 - c.cost) << "one blow, one hit";
+    }
+}
+
+// ---- the fight ------------------------------------------------------------------------------------
+
+TEST_F(Boss0Fight, APlayerWhoStandsInFrontOfHimLoses) {
+    ordinaryArena();
+    s->step();
+    putPlayerAt(28.0f);
+    wakeBoss();
+    ASSERT_TRUE(waitFor([&] { return playerHealth().HP <= 0; }, 30.0f))
+        << "still " << playerHealth().HP << " HP after half a minute in front of him";
+    EXPECT_EQ(s->settings().getInt("Death"), 1) << "the death screen";
+    EXPECT_EQ(health().HPPoints, 18);
+}
+
+TEST_F(Boss0Fight, TheCombosAndTheGlideBeatHim) {
+    ordinaryArena();
+    s->step();
+    putPlayerAt(24.0f);
+    wakeBoss();
+
+    // A player's plan: wait for him at a distance; when he winds up a blow close by, glide
+    // through him; otherwise face him and strike, the special combo while his defence stands,
+    // the simple one after.
+    const auto idle = [&] { return animator("Player").currentStateName() == "Idle"; };
+    int glides = 0, combos = 0;
+    for (int second = 0; second < 120 * kSecond && health().HPPoints > 0; ++second) {
+        const float me = x("Player"), him = x("Boss0");
+        const float gap = std::abs(him - me);
+        if (winding() && gap < 3.6f && idle() && playerHealth().HP > 0) {
+            // Face him first, so the glide carries the player past him.
+            if ((him < me) != (animator("Player").getFloat("MoveDir") < 0)) press(him < me ? Key::Left : Key::Right, 1);
+            press(Key::Down, 1);
+            ++glides;
+            waitFor([&] { return !winding(); }, 2.0f);
+            continue;
+        }
+        if (gap < 2.0f && idle() && !winding()) {
+            if ((him < me) != (animator("Player").getFloat("MoveDir") < 0)) press(him < me ? Key::Left : Key::Right, 1);
+            press(health().DefPoints > 0 ? Key::Backspace : Key::Space, 20);
+            ++combos;
+            continue;
+        }
+        if (gap >= 2.0f && idle() && !winding()) {
+            press(him < me ? Key::Left : Key::Right, 6);
+            continue;
+        }
+        s->step();
+    }
+    ASSERT_LE(health().HPPoints, 0) << "after " << combos << " combos and " << glides << " glides";
+    EXPECT_GT(playerHealth().HP, 0) << "the player survives";
+    EXPECT_GT(glides, 0);
+    EXPECT_EQ(health().DefPoints, 0);
+
+    // A boss is not destroyed and drops nothing: his stage director takes over.
+    EXPECT_NE(s->find("Boss0"), nullptr);
+    EXPECT_EQ(s->find("HPPointsSpawn(Clone)"), nullptr);
+    EXPECT_EQ(director().curStage, 1);
+}
+
+}  // namespace

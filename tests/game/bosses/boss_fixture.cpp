@@ -1,0 +1,74 @@
+#include "tests/game/bosses/boss_fixture.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "game/audio/audio_manager.h"
+#include "game/game_statics.h"
+#include "game/ui/ui_manager.h"
+#include "tests/game/ui/world_fixture.h"
+
+namespace boss_fixture {
+
+namespace {
+
+testing_support::Scenario::Options options() {
+    testing_support::Scenario::Options o;
+    o.content = TEST_FIXTURES_DIR "/bosses";
+    o.dt = kFrame;
+    o.platformSystems = true;
+    return o;
+}
+
+}  // namespace
+
+BossFight::BossFight() : s(options()) {
+    game::resetStatics();
+    s.time().setFixedDeltaTime(kFrame);
+}
+
+void BossFight::TearDown() { game::resetStatics(); }
+
+void BossFight::load(std::string_view scene) {
+    ASSERT_TRUE(s.load(scene));
+    auto& audio = *s.component<game::AudioManager>("Audio");
+    audio.PlayerSwings = {world_fixture::clip("swing0", 5.0), world_fixture::clip("swing1", 5.0),
+                          world_fixture::clip("swing2", 5.0)};
+    audio.DeathSnares = {world_fixture::clip("snare", 5.0)};
+    audio.EnemyAttacked = world_fixture::clip("hit", 5.0);
+    audio.PlayerDeath = world_fixture::clip("death", 5.0);
+    audio.PlayerDeathBoss4Cutscene = world_fixture::clip("boss4death", 5.0);
+    s.step();
+    engine::AudioSource& music = bossMusic();
+    music.clip = world_fixture::clip("bossMusic", 60.0);
+    music.play();
+}
+
+engine::GameObject& BossFight::object(std::string_view path) { return world_fixture::at(s.world(), path); }
+
+game::BossData& BossFight::boss() { return *object("Boss").getComponent<game::BossData>(); }
+
+engine::Animator& BossFight::animator(std::string_view name) {
+    engine::Animator* a = object(name).getComponent<engine::Animator>();
+    if (!a) throw std::runtime_error("no animator on " + std::string(name));
+    return *a;
+}
+
+game::EnemyHPManager& BossFight::health() { return *object("Boss/Hit").getComponent<game::EnemyHPManager>(); }
+
+void BossFight::defeat() {
+    game::EnemyHPManager& h = health();
+    h.attacked = false;
+    h.HPPoints = 1;
+    h.damageHP();
+}
+
+bool BossFight::hudShown() { return s.world().findObjectOfType<game::UIManager>()->isActive(); }
+
+engine::AudioSource& BossFight::bossMusic() { return *object("Songs/Boss").getComponent<engine::AudioSource>(); }
+
+bool BossFight::dying() { return object("Player/DeathMark").activeSelf(); }
+
+}  // namespace boss_fixture

@@ -1,0 +1,48 @@
+#pragma once
+// What the boss tests share: the arenas of tests/fixtures/bosses running headless with every
+// platform system at frames of 1/64 s (a binary fraction, so waits and fades land exactly), the
+// boss music playing at full volume, the log caught and the game's statics reset.
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "game/bosses/boss_data.h"
+#include "game/enemies/enemy_hp_manager.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scenario.h"
+
+namespace boss_fixture {
+
+inline constexpr float kFrame = 1.0f / 64.0f;
+inline constexpr int kSecond = 64;
+
+class BossFight : public ::testing::Test {
+protected:
+    BossFight();
+    void TearDown() override;
+
+    /// Loads `scene`, runs its first frame (every component started) and starts the boss music.
+    void load(std::string_view scene);
+
+    engine::GameObject& object(std::string_view path);
+    game::BossData& boss();
+    engine::Animator& animator(std::string_view name);
+    /// The boss's health on its hit child.
+    game::EnemyHPManager& health();
+    /// Defeats the boss as a player's simple strike does: its last HP point goes.
+    void defeat();
+    /// Whether the HUD (the UIManager's children) is shown.
+    bool hudShown();
+    /// The boss music's source (child 1 of "Songs").
+    engine::AudioSource& bossMusic();
+    /// Whether the death screen has begun (it switches the player's child 1 on).
+    bool dying();
+
+    testing_support::LogCapture log;
+    testing_support::Scenario s;
+};
+
+}  // namespace boss_fixture
