@@ -44,7 +44,7 @@ void BossData::setPress() { pressed = true; }
 
 void BossData::haltBoss() {
     if (EnemyHPManager* health = gameObject().getComponentInChildren<EnemyHPManager>(true)) health->clearHP();
-    else missing("the boss halt", "an EnemyHPManager on the boss or a child (its HP bar)");
+    else hpBarMissing();
     started = true;
     if (engine::Rigidbody2D* body = gameObject().getComponent<engine::Rigidbody2D>()) body->setVelocity({0, 0});
     if (Enemy_0* brain = gameObject().getComponent<Enemy_0>()) brain->setEnabled(false);
@@ -125,11 +125,17 @@ engine::Animator* BossData::animator(const char* event) {
     return a;
 }
 
-EnemyHPManager* BossData::healthBar(const char* event) {
+void BossData::hpBarMissing() {
+    engine::log::once("BossData.hpBar." + gameObject().name(), engine::log::Level::Error,
+                      "BossData on '" + gameObject().name() +
+                          "': no EnemyHPManager on the boss's child 0 (its HP bar); the stage events skip its steps");
+}
+
+EnemyHPManager* BossData::healthBar() {
     EnemyHPManager* health = nullptr;
     if (gameObject().transform().childCount() > 0)
         health = gameObject().transform().child(0).gameObject().getComponent<EnemyHPManager>();
-    if (!health) missing(event, "an EnemyHPManager on the boss's child 0 (its HP bar)");
+    if (!health) hpBarMissing();
     return health;
 }
 
@@ -199,13 +205,15 @@ Sequence BossData::stageEvent_10() {
     if (!image) missing(event, "BossAnims with a HudImage on child 0 of its child 0 (the overlay)");
     if (image) {
         overlay->setActive(true);
+        // Steps of a tenth that land on 1 and on 0 exactly: ten each way, with no step left over
+        // by rounding.
         while (image->color.a < 1.0f) {
-            image->color.a += 0.1f;
+            image->color.a = std::min(1.0f, image->color.a + 0.1f);
             co_await engine::seconds(0.08f);
         }
     }
 
-    if (EnemyHPManager* health = healthBar(event)) {
+    if (EnemyHPManager* health = healthBar()) {
         health->HPPoints = 12;
         health->DefPoints = 5;
         health->fillHP();
@@ -217,7 +225,7 @@ Sequence BossData::stageEvent_10() {
     else missing(event, "eventObject");
     if (image) {
         while (image->color.a > 0.0f) {
-            image->color.a -= 0.1f;
+            image->color.a = std::max(0.0f, image->color.a - 0.1f);
             co_await engine::seconds(0.08f);
         }
         overlay->setActive(false);

@@ -98,14 +98,28 @@ public:
     engine::Animator* animator(const char* event);
 
 private:
-    /// The health component on the boss's child 0 (the HP bar), or nullptr after logging one
-    /// line naming this object and the event.
-    EnemyHPManager* healthBar(const char* event);
+    /// The health component on the boss's child 0 (the HP bar), or nullptr after hpBarMissing.
+    EnemyHPManager* healthBar();
+    /// Logs, once per object, that the boss has no HP bar.
+    void hpBarMissing();
     using Cutscene = engine::Sequence (SceneManager::*)(engine::Ref<engine::GameObject>,
                                                         engine::Ref<engine::GameObject>);
     /// Starts one of boss 5's cutscenes with the boss and "Player", and shields the director from
     /// further stage calls for its first second.
     engine::Sequence handToCutscene(Cutscene cutscene, const char* event);
+    /// Boss 4's window: polls `pressed` once a frame for `length` scaled seconds; `hit` tells
+    /// whether the press came in time.
+    engine::Sequence scaledWindow(float length, bool& hit);
+    /// Boss 4's flash: brightens other[0]'s HudImage by `rate` per scaled second on red, green
+    /// and blue until its red reaches 1.
+    engine::Sequence flash(float rate, const char* event);
+    /// One frame of boss 1's finishing drift: the boss's actor (other[4]) slides along `bossDir`,
+    /// the effect (other[5]) grows.
+    void drift(float bossDir);
+    /// Shows or hides other[index] when the scene supplies it.
+    void showOther(std::size_t index, bool shown, const char* event);
+    /// The player's animator, or nullptr after logging one line naming this object and the event.
+    engine::Animator* playerAnimator(const char* event);
     /// Logs, once per object, event and thing, that the scene does not supply `what`.
     void missing(const char* event, const std::string& what);
 };

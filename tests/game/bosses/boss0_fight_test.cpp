@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "game/enemies/enemy_0.h"
+#include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_place.h"
 #include "tests/game/bosses/boss0_arena.h"
 
@@ -44,7 +45,7 @@ TEST_F(Boss0Fight, HeWaitsAsleepWithHisBarHiddenAndFilled) {
     EXPECT_EQ(playerHealth().HP, 5);
 
     // Child 0 is what the introduction shows when the fight opens: the rows of his health.
-    engine::GameObject& bar = at("Boss0").transform().child(0)->gameObject();
+    engine::GameObject& bar = at("Boss0").transform().child(0).gameObject();
     EXPECT_FALSE(bar.activeSelf());
     EXPECT_EQ(health().HPPanel.get(), &at("Boss0/HPBar/HPPanel"));
     EXPECT_EQ(health().DefPanel.get(), &at("Boss0/HPBar/DefPanel"));
@@ -71,21 +72,24 @@ TEST_F(Boss0Fight, EachBlowComesAfterItsWindUpOnTheSideHeFacesAndCostsThePlayer)
         {"Attack_0", -1, 2.5f, "Attack_B00_L(Clone)", "EnemyBossAttack", 2, 0},
         {"Attack_1", 1, 2.3f, "Attack_B01_R(Clone)", "EnemyAttack", 1, 0},
         {"Attack_1", -1, 2.3f, "Attack_B01_L(Clone)", "EnemyAttack", 1, 0},
-        {"Attack_2", 1, 3.2f, "Attack_B02_R(Clone)", "EnemyAttack", 1, 3.0f},
-        {"Attack_2", -1, 3.2f, "Attack_B02_L(Clone)", "EnemyAttack", 1, 3.0f},
+        {"Attack_2", 1, 3.0f, "Attack_B02_R(Clone)", "EnemyAttack", 1, 3.0f},
+        {"Attack_2", -1, 3.0f, "Attack_B02_L(Clone)", "EnemyAttack", 1, 3.0f},
     };
     for (const BlowCase& c : cases) {
         SCOPED_TRACE(std::string(c.trigger) + (c.facing > 0 ? " right" : " left"));
         ASSERT_NO_FATAL_FAILURE(load());
         ordinaryArena();
         s->step();
-        // His brain stays off: only the clip moves him.
+        // Awake and facing the player, but with his own next attack put off: the blow is ours.
         const float start = 27.0f;
         at("Boss0").transform().setPosition({start, 0.02f, 0});
         putPlayerAt(start + c.facing * c.gap);
+        wakeBoss();
+        s->step();
+        at("Boss0").getComponent<game::EnemyData>()->timeToAttack = 1e6f;
         s->step(kSecond / 2);
         ASSERT_EQ(playerHealth().HP, 5);
-        animator("Boss0").setFloat("MoveDir", c.facing);
+        ASSERT_EQ(animator("Boss0").getFloat("MoveDir"), c.facing);
         animator("Boss0").setTrigger(c.trigger);
 
         float farthest = 0.0f;
@@ -129,8 +133,8 @@ TEST_F(Boss0Fight, APlayerWhoStandsInFrontOfHimLoses) {
     wakeBoss();
     ASSERT_TRUE(waitFor([&] { return playerHealth().HP <= 0; }, 30.0f))
         << "still " << playerHealth().HP << " HP after half a minute in front of him";
-    EXPECT_EQ(s->settings().getInt("Death"), 1) << "the death screen";
-    EXPECT_EQ(health().HPPoints, 18);
+    EXPECT_TRUE(animator("Player").getBool("Death")) << "he falls, and the death screen starts";
+    EXPECT_EQ(health().HPPoints, health().getHP()) << "untouched";
 }
 
 TEST_F(Boss0Fight, TheCombosAndTheGlideBeatHim) {
@@ -167,6 +171,8 @@ TEST_F(Boss0Fight, TheCombosAndTheGlideBeatHim) {
         }
         s->step();
     }
+    std::printf("frames %d combos %d glides %d hp %d\n", (int)s->engine().time().frameCount(), combos, glides,
+                playerHealth().HP);
     ASSERT_LE(health().HPPoints, 0) << "after " << combos << " combos and " << glides << " glides";
     EXPECT_GT(playerHealth().HP, 0) << "the player survives";
     EXPECT_GT(glides, 0);

@@ -32,6 +32,9 @@ BossFight::BossFight() : s(options()) {
 void BossFight::TearDown() { game::resetStatics(); }
 
 void BossFight::load(std::string_view scene) {
+    // A case of a table starts afresh: the time scale and the game's statics outlive a load.
+    game::resetStatics();
+    s.time().setTimeScale(1.0f);
     ASSERT_TRUE(s.load(scene));
     auto& audio = *s.component<game::AudioManager>("Audio");
     audio.PlayerSwings = {world_fixture::clip("swing0", 5.0), world_fixture::clip("swing1", 5.0),
@@ -70,5 +73,17 @@ bool BossFight::hudShown() { return s.world().findObjectOfType<game::UIManager>(
 engine::AudioSource& BossFight::bossMusic() { return *object("Songs/Boss").getComponent<engine::AudioSource>(); }
 
 bool BossFight::dying() { return object("Player/DeathMark").activeSelf(); }
+
+void BossFight::runUntil(const std::function<bool()>& condition, float seconds) {
+    ASSERT_TRUE(s.runUntil(condition, static_cast<int>(seconds * kSecond))) << "not within " << seconds << " s";
+}
+
+void BossFight::openBoss1Window() {
+    defeat();
+    runUntil([&] { return !boss().started; }, 5.0f);
+    defeat();
+    // A press given earlier ends the window in the frame it opens.
+    runUntil([&] { return object("Prompt").activeSelf() || boss().isSequenceRunning("Attack_QTE"); }, 5.0f);
+}
 
 }  // namespace boss_fixture

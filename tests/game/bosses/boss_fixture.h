@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string_view>
 
 #include "engine/anim/animator.h"
@@ -40,6 +41,11 @@ protected:
     engine::AudioSource& bossMusic();
     /// Whether the death screen has begun (it switches the player's child 1 on).
     bool dying();
+    /// Steps until `condition` holds; a test failure after `seconds` without it.
+    void runUntil(const std::function<bool()>& condition, float seconds);
+    /// Boss 1: the phase change played through, then the second defeat, up to the frame in
+    /// which the quick-time prompt shows (or the finish starts, for a press given earlier).
+    void openBoss1Window();
 
     testing_support::LogCapture log;
     testing_support::Scenario s;
