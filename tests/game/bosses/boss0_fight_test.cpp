@@ -1,7 +1,7 @@
 // The first boss fought on his own arena: his three blows strike where he faces, after wind-ups a
 // player can read, and cost what they should; a player who stands in front of him loses; one who
 // breaks his defence with the special combo, cuts him down with the simple one and glides out of
-// his blows wins, and his fall goes to his stage director without destroying him.
+// his blows wins; he then kneels where he fell until level "1" loads.
 //
 // The arena's introduction is switched off here (bossType 0, an ordinary arena): these tests wake
 // the boss themselves, to try the fight alone.
@@ -171,17 +171,24 @@ TEST_F(Boss0Fight, TheCombosAndTheGlideBeatHim) {
         }
         s->step();
     }
-    std::printf("frames %d combos %d glides %d hp %d\n", (int)s->engine().time().frameCount(), combos, glides,
-                playerHealth().HP);
     ASSERT_LE(health().HPPoints, 0) << "after " << combos << " combos and " << glides << " glides";
     EXPECT_GT(playerHealth().HP, 0) << "the player survives";
     EXPECT_GT(glides, 0);
     EXPECT_EQ(health().DefPoints, 0);
 
-    // A boss is not destroyed and drops nothing: his stage director takes over.
+    // A boss is not destroyed and drops nothing: his stage director takes over. He falls to his
+    // knee and stays there, his bar emptied, until the cover hands the player on to level "1".
     EXPECT_NE(s->find("Boss0"), nullptr);
     EXPECT_EQ(s->find("HPPointsSpawn(Clone)"), nullptr);
     EXPECT_EQ(director().curStage, 1);
+    EXPECT_TRUE(waitFor([&] { return animator("Boss0").currentStateName() == "Death"; }, 0.5f));
+    const float fell = x("Boss0");
+    s->step(5 * kSecond);
+    EXPECT_EQ(animator("Boss0").currentStateName(), "Death");
+    EXPECT_FLOAT_EQ(x("Boss0"), fell);
+    EXPECT_EQ(health().getHP(), 0);
+    EXPECT_TRUE(waitFor([&] { return s->engine().activeSceneName() == "1"; }, 4.0f));
+    EXPECT_EQ(s->settings().getString("LastLevel"), "1");
 }
 
 }  // namespace
