@@ -54,7 +54,7 @@ void PlayerMovement::update() {
         _rb->setConstraints(h_axis == 0.0f && grounded ? RigidbodyConstraints::FreezeAll
                                                        : RigidbodyConstraints::FreezeRotation);
         if (input().axis("Vertical") > 0.0f) {
-            startJump();
+            holdJump();
             return;
         }
         steer();
@@ -78,6 +78,10 @@ void PlayerMovement::startJump() {
     canJump = false;
     canMove = false;
     startSequence(jumping(), "jumping");
+}
+
+void PlayerMovement::holdJump() {
+    if (canMove) startJump();
 }
 
 Sequence PlayerMovement::jumping() {

@@ -41,8 +41,13 @@ public:
     /// canJump, canMove and isGrounded.
     bool canAttack() const;
 
-    /// Jumps if canJump (HUD button, or the on-screen "Vertical" axis pushed up).
+    /// Jumps if canJump (HUD button, a jump key's press).
     void startJump();
+    /// A jump input held down since an earlier frame (the "Vertical" axis pushed up, a jump key
+    /// or a controller's button or stick kept down): jumps as startJump does, but only while
+    /// canMove too, so a hold through a landing waits out the recovery and jumps as control
+    /// comes back, where a new press may jump as soon as canJump is back.
+    void holdJump();
     /// Glides if canJump and the stamina bar holds more than one skill's cost; spends it.
     void startGliding();
     /// Being hurt: locks the player and aborts any combo.

@@ -28,7 +28,7 @@ void KeyboardControls::update() {
     // frame's presses follow in the order they came, so Down then Up glides (and the jump finds
     // the player gliding) where Up then Down jumps.
     const auto heldOn = [&](Key k) { return input().isHeld(k) && !input().wasPressed(k); };
-    if (heldOn(Key::Up) || heldOn(Key::Enter)) ui->jump();
+    if (heldOn(Key::Up) || heldOn(Key::Enter)) ui->holdJump();
     // A copy: what a jump or a glide sets off may hold keys of its own, which adds presses.
     const std::vector<Key> presses = input().keyPresses();
     for (Key k : presses) {

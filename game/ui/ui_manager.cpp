@@ -77,6 +77,10 @@ void UIManager::jump() {
     if (!RewindController::IsRewind()) movement()->startJump();
 }
 
+void UIManager::holdJump() {
+    if (!RewindController::IsRewind()) movement()->holdJump();
+}
+
 void UIManager::gliding() {
     if (!RewindController::IsRewind()) movement()->startGliding();
 }

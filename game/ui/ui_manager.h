@@ -54,6 +54,9 @@ public:
     void leftDPadEvent(bool pressed);
     void rightDPadEvent(bool pressed);
     void jump();
+    /// A jump key or button held since an earlier frame: jumps only once the player has control
+    /// back from a landing (PlayerMovement::holdJump).
+    void holdJump();
     void gliding();
     void attack_0();
     void attack_1();
