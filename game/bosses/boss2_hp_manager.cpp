@@ -29,6 +29,10 @@ void Boss2HPManager::returnAttacked() {
     AttackedBodyPart->material = StandartMaterial;
 }
 
+void Boss2HPManager::clearHP() {
+    for (engine::Transform* icon : HPPanel->transform().children()) engine().destroy(icon->gameObject());
+}
+
 void Boss2HPManager::reflect(engine::TypeBuilder<Boss2HPManager>& t) {
     t.field("HPPoints", &Boss2HPManager::HPPoints)
         .field("HPPanel", &Boss2HPManager::HPPanel)
@@ -39,7 +43,8 @@ void Boss2HPManager::reflect(engine::TypeBuilder<Boss2HPManager>& t) {
         .field("a", &Boss2HPManager::a)
         .field("attacked", &Boss2HPManager::attacked)
         .method("damageHP", &Boss2HPManager::damageHP)
-        .method("returnAttacked", &Boss2HPManager::returnAttacked);
+        .method("returnAttacked", &Boss2HPManager::returnAttacked)
+        .method("clearHP", &Boss2HPManager::clearHP);
 }
 
 }  // namespace game

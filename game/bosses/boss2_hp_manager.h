@@ -32,6 +32,8 @@ public:
     void damageHP();
     /// Ends the flash.
     void returnAttacked();
+    /// Empties the HP row (the defeat scene starts with it).
+    void clearHP();
 
     static void reflect(engine::TypeBuilder<Boss2HPManager>& t);
 };

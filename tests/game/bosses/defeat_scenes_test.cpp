@@ -268,6 +268,7 @@ TEST_F(Boss3Defeat, FlashThenTheStrikeInSlowMotionThenLevel4) {
     engine::Color flashed;  ///< The flash image's last colour.
     for (int frame = 0; frame < 30 * kPerSecond; ++frame) {
         const double scaledBefore = s.time().time();
+        const bool slowFrame = s.time().timeScale() == 0.4f;
         s.step();
         const double now = s.time().unscaledTime() - start;
         if (in("4")) {
@@ -283,7 +284,7 @@ TEST_F(Boss3Defeat, FlashThenTheStrikeInSlowMotionThenLevel4) {
             EXPECT_FALSE(director("Mirror").started) << "cleared with the boss's death";
         }
         if (slow < 0 && s.time().timeScale() == 0.4f) slow = now;
-        if (slow >= 0 && strike < 0) gameTimeSlow += s.time().time() - scaledBefore;
+        if (slowFrame && strike < 0) gameTimeSlow += s.time().time() - scaledBefore;
         if (strike < 0 && animator("PlayerDouble").getTrigger("Attack_00")) {
             strike = now;
             slowAtStrike = s.time().timeScale() == 0.4f;
@@ -305,7 +306,7 @@ TEST_F(Boss3Defeat, FlashThenTheStrikeInSlowMotionThenLevel4) {
     ASSERT_GE(strike, 0) << "the player's double never struck";
     EXPECT_NEAR(strike - slow, 1.6, eps) << "1.6 real seconds of slow motion before the strike";
     EXPECT_TRUE(slowAtStrike);
-    EXPECT_NEAR(gameTimeSlow, 0.64, 0.4 * eps) << "1.6 real seconds at 0.4";
+    EXPECT_NEAR(gameTimeSlow, 0.64, 0.4 * eps) << "1.6 real seconds at 0.4 are 0.64 s of game time";
     ASSERT_GE(normal, 0);
     EXPECT_NEAR(normal - strike, 2.0, eps);
     ASSERT_GE(cover, 0);
