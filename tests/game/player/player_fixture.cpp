@@ -12,19 +12,6 @@
 
 namespace player_fixture {
 
-namespace {
-
-/// Stands in for the enemies' arrow: the hurt area only reads this flag of it.
-class ArrowStandIn : public engine::Component {
-public:
-    bool isPlayerCantAttack = false;
-    static void reflect(engine::TypeBuilder<ArrowStandIn>& t) {
-        t.field("isPlayerCantAttack", &ArrowStandIn::isPlayerCantAttack);
-    }
-};
-
-}  // namespace
-
 testing_support::Scenario::Options options() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
