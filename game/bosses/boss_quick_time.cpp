@@ -201,6 +201,9 @@ Sequence BossData::stageEvent_40() {
         if (UIManager* ui = hud(event)) ui->StartDeathScreen();
         co_return;  // The boss stays halted: no stage call counts until the level reloads.
     }
+    // A press given before the prompt showed ends the window while the flash that brings the
+    // prompt may still run: it must not bring the prompt back over the next flash.
+    stopSequence("Attack_QTE_00");
     AudioManager::SpawnSound(engine(), "playerSwing0");
     startSequence("Attack_QTE_01");
     closeWindow();
@@ -221,6 +224,8 @@ Sequence BossData::stageEvent_40() {
         started = false;
         co_return;
     }
+    // Likewise the second flash, which would show the prompt over the finish.
+    stopSequence("Attack_QTE_01");
     if (Ref<HudImage> image = imageOf(otherAt(0, event))) image->color = kBlack;
     AudioManager::SpawnSound(engine(), "deathSnare");
     startSequence("Attack_QTE_02");

@@ -43,6 +43,8 @@ void BossFight::load(std::string_view scene) {
     audio.EnemyAttacked = world_fixture::clip("hit", 5.0);
     audio.PlayerDeath = world_fixture::clip("death", 5.0);
     audio.PlayerDeathBoss4Cutscene = world_fixture::clip("boss4death", 5.0);
+    audio.Thunders = {world_fixture::clip("thunder0", 1.0), world_fixture::clip("thunder1", 1.0),
+                      world_fixture::clip("thunder2", 1.0)};
     s.step();
     engine::AudioSource& music = bossMusic();
     music.clip = world_fixture::clip("bossMusic", 60.0);

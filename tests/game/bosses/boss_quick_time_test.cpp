@@ -89,3 +89,106 @@ TEST_F(QuickTime, Boss1SFinishEndsTheLevelOnRealTimeAndRestoresTheTimeScale) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Boss 4's props as its finish leaves them.
+class Boss4 : public QuickTime {
+protected:
+    void SetUp() override { load("Boss4"); }
+    /// Presses after `frames` more frames, then runs the frame that polls the press.
+    void pressAfter(int frames) {
+        s.step(frames);
+        boss().setPress();
+        s.step();
+    }
+    float flashRed() { return object("Flashes/Flash").getComponent<engine::HudImage>()->color.r; }
+    /// The first window won: a press 4 scaled seconds into the stage event.
+    void winFirst() {
+        defeat();
+        pressAfter(4 * kSecond - 1);
+        ASSERT_TRUE(boss().isSequenceRunning("Attack_QTE_01"));
+    }
+};
+
+TEST_F(Boss4, TheFirstFlashShowsThePromptAtThreeSecondsAndTheWindowRunsTwoScaledSeconds) {
+    struct Case {
+        int framesAfterDefeat;
+        bool hit;
+    };
+    // The window polls from 3 s to the last frame before 5 s; an earlier press counts at 3 s.
+    for (const Case c : {Case{kSecond, true}, Case{5 * kSecond - 2, true}, Case{5 * kSecond, false}}) {
+        SCOPED_TRACE(c.framesAfterDefeat);
+        load("Boss4");
+        defeat();
+        EXPECT_TRUE(s.component<game::Level4Thunder>("Thunder")->StopThunder);
+        if (c.framesAfterDefeat > 3 * kSecond) {
+            s.step(3 * kSecond + 1);
+            EXPECT_TRUE(object("Prompt").activeSelf());
+            EXPECT_FLOAT_EQ(flashRed(), 1.0f) << "black to white in one second";
+            EXPECT_TRUE(object("Bird").activeSelf());
+            pressAfter(c.framesAfterDefeat - (3 * kSecond + 1));
+        } else {
+            pressAfter(c.framesAfterDefeat);
+            s.step(3 * kSecond - c.framesAfterDefeat);
+        }
+        EXPECT_EQ(boss().isSequenceRunning("Attack_QTE_01"), c.hit);
+        EXPECT_FALSE(object("Prompt").activeSelf());
+        EXPECT_FLOAT_EQ(flashRed(), 0.0f) << "a closed window leaves the flash black";
+        s.step(3 * kSecond);
+        EXPECT_EQ(dying(), !c.hit);
+        EXPECT_TRUE(boss().started) << "a first miss accepts no more stage calls; a hit runs on";
+    }
+}
+
+TEST_F(Boss4, TheSecondWindowForgetsPressesOfItsFirstTwoSecondsAndRunsTwoPointFour) {
+    struct Case {
+        int framesAfterFirstHit;  ///< When the second press comes; -1: none.
+        bool hit;
+    };
+    // Cleared 2 s after the first success, then polled for 2.4 s: to the last frame before 4.4 s.
+    for (const Case c :
+         {Case{kSecond, false}, Case{2 * kSecond + 2, true}, Case{278, true}, Case{283, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.framesAfterFirstHit);
+        load("Boss4");
+        winFirst();
+        if (c.framesAfterFirstHit >= 0) pressAfter(c.framesAfterFirstHit);
+        // A hit gives the fight up at once; a miss after the player's death scene (4 s).
+        runUntil([&] { return !boss().started; }, 9.0f);
+        EXPECT_EQ(boss().isSequenceRunning("Attack_QTE_02"), c.hit);
+        EXPECT_EQ(animator("Duel").getTrigger("DeathEnemy"), c.hit);
+        EXPECT_EQ(animator("Duel").getTrigger("DeathPlayer"), !c.hit);
+        EXPECT_EQ(dying(), !c.hit);
+        s.step(2 * kSecond);
+        EXPECT_FALSE(object("Prompt").activeSelf()) << "also after a hit before the prompt showed";
+    }
+}
+
+TEST_F(Boss4, ASecondHitEndsInLevel5AndASecondMissInThePlayersDeath) {
+    winFirst();
+    s.step(kSecond);
+    EXPECT_TRUE(object("Figure").activeSelf());
+    EXPECT_FALSE(object("Bird").activeSelf());
+    EXPECT_LT(object("Bird").transform().position().x, -400.0f) << "flown out to the left";
+    pressAfter(2 * kSecond);
+    // The last flash (1 s from black), 4 s, then the cover.
+    int frames = 0;
+    while (s.engine().activeSceneName() != "5" && frames < 10 * kSecond) {
+        s.step();
+        ++frames;
+    }
+    EXPECT_EQ(s.engine().activeSceneName(), "5");
+    EXPECT_NEAR(frames * kFrame, 6.4f, 0.1f);
+    EXPECT_EQ(s.settings().getString("LastLevel"), "5");
+
+    load("Boss4");
+    winFirst();
+    s.step(static_cast<int>(4.4f * kSecond) + 2);
+    EXPECT_TRUE(animator("Duel").getTrigger("DeathPlayer"));
+    EXPECT_TRUE(object("Boss4Event").activeSelf());
+    s.step(4 * kSecond);
+    EXPECT_FALSE(object("Boss4Event").activeSelf());
+    EXPECT_TRUE(dying());
+}
+
+}  // namespace
