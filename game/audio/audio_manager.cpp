@@ -90,7 +90,12 @@ const ClipPtr* AudioManager::single(std::string_view field) const {
 }
 
 void AudioManager::SpawnSound(engine::Engine& engine, std::string_view name) {
-    if (engine.settings().getInt("Sound") == 1 || UIManager::IsPaused) return;
+    if (UIManager::IsPaused) return;
+    SpawnInterfaceSound(engine, name);
+}
+
+void AudioManager::SpawnInterfaceSound(engine::Engine& engine, std::string_view name) {
+    if (engine.settings().getInt("Sound") == 1) return;
     AudioManager* am = managerOf(engine);
     if (!am) {
         engine::log::info(kNoClip);

@@ -30,6 +30,9 @@ public:
     /// Plays the sound `name` once in `engine`'s scene, unless the settings key "Sound" is 1 or
     /// UIManager::IsPaused. Logs "AUDIOCLIP IS NULL" when the name selects no clip.
     static void SpawnSound(engine::Engine& engine, std::string_view name);
+    /// SpawnSound for the sounds of the screens that pause the game (a button's click on the pause
+    /// panel): played while UIManager::IsPaused too, and still never while "Sound" is 1.
+    static void SpawnInterfaceSound(engine::Engine& engine, std::string_view name);
 
     /// Three punches of Boss5PunchCutscene, 0.6 scaled seconds apart, at volumes 0.3, 0.2, 0.1.
     engine::Sequence PunchEcho();

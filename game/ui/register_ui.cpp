@@ -1,4 +1,5 @@
 #include "game/register.h"
+#include "game/ui/button_click.h"
 #include "game/ui/common_on_screen_control.h"
 #include "game/ui/fps_counter.h"
 #include "game/ui/keyboard_controls.h"
@@ -15,6 +16,7 @@ void registerUiComponents(engine::TypeRegistry& registry) {
     registry.add<CommonOnScreenControl>("CommonOnScreenControl");
     registry.add<KeyboardControls>("KeyboardControls");
     registry.add<Menu>("Menu");
+    registry.add<ButtonClick>("ButtonClick");
 }
 
 }  // namespace game
