@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/hud/hud_image.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/audio/territorial_sound_manager.h"
 #include "game/enemies/enemy_0.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_hp_manager.h"
@@ -43,7 +44,8 @@ void BossData::callStageTransition() {
 void BossData::setPress() { pressed = true; }
 
 void BossData::haltBoss() {
-    if (EnemyHPManager* health = gameObject().getComponentInChildren<EnemyHPManager>(true)) health->clearHP();
+    EnemyHPManager* health = gameObject().getComponentInChildren<EnemyHPManager>(true);
+    if (health && health->HPPanel && health->DefPanel) health->clearHP();
     else hpBarMissing();
     started = true;
     if (engine::Rigidbody2D* body = gameObject().getComponent<engine::Rigidbody2D>()) body->setVelocity({0, 0});
@@ -53,8 +55,8 @@ void BossData::haltBoss() {
 
 Ref<GameObject> BossData::otherAt(std::size_t index, const char* event) {
     if (index < other.size() && other[index]) return other[index];
-    engine::log::once("BossData.other." + gameObject().name() + "." + event + "." + std::to_string(index),
-                      engine::log::Level::Error,
+    // Once per prop: the events that share it would only repeat the line.
+    engine::log::once("BossData.other." + gameObject().name() + "." + std::to_string(index), engine::log::Level::Error,
                       "BossData on '" + gameObject().name() + "': " + event + " needs other[" + std::to_string(index) +
                           "], which the scene does not supply");
     return {};
@@ -128,19 +130,23 @@ engine::Animator* BossData::animator(const char* event) {
 void BossData::hpBarMissing() {
     engine::log::once("BossData.hpBar." + gameObject().name(), engine::log::Level::Error,
                       "BossData on '" + gameObject().name() +
-                          "': no EnemyHPManager on the boss's child 0 (its HP bar); the stage events skip its steps");
+                          "': no HP bar (an EnemyHPManager with HPPanel and DefPanel on the boss's child 0); the stage "
+                          "events skip its steps");
 }
 
 EnemyHPManager* BossData::healthBar() {
     EnemyHPManager* health = nullptr;
     if (gameObject().transform().childCount() > 0)
         health = gameObject().transform().child(0).gameObject().getComponent<EnemyHPManager>();
-    if (!health) hpBarMissing();
-    return health;
+    if (health && health->HPPanel && health->DefPanel) return health;
+    hpBarMissing();
+    return nullptr;
 }
 
-// placeholder until the area ambience is in: calls every TerritorialSoundManager's StopAllSounds
-void BossData::StopAllSounds() {}
+void BossData::StopAllSounds() {
+    if (engine().settings().getInt("Sound") == 1) return;
+    for (TerritorialSoundManager* area : world().findObjectsOfType<TerritorialSoundManager>()) area->StopAllSounds();
+}
 
 Sequence BossData::StopSound(float soundGrowingMultiple) {
     if (engine().settings().getInt("Music") == 1) co_return;

@@ -83,8 +83,8 @@ public:
     /// The boss halt: empties the health panels, sets started, stops the body, disables the brain,
     /// clears "IsMoving".
     void haltBoss();
-    /// `other[index]`, or an empty reference after logging one line that names this object and
-    /// the event, when the scene supplies no such element.
+    /// `other[index]`, or an empty reference after logging one line (once per index) that names
+    /// this object and the event, when the scene supplies no such element.
     engine::Ref<engine::GameObject> otherAt(std::size_t index, const char* event);
     /// The level hand-over: the cover, its time, the time scale, "LastLevel" and the load.
     /// `realTime` picks the clock of the wait; `resetTimeScale` sets the scale to 1 before storing.

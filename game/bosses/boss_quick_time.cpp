@@ -153,7 +153,7 @@ Sequence BossData::Attack_QTE() {
     Ref<HudImage> image;
     if (panel && panel->transform().childCount() > 0)
         image = panel->transform().child(0).gameObject().getComponent<HudImage>();
-    if (!image) missing(event, "a HudImage on child 0 of other[1] (the finishing panel)");
+    if (panel && !image) missing(event, "a HudImage on child 0 of other[1] (the finishing panel)");
     while (image && image->color.r < 1.0f) {
         const float dt = time().unscaledDeltaTime();
         image->color.r += dt;

@@ -46,6 +46,13 @@ void BossFight::load(std::string_view scene) {
     audio.Thunders = {world_fixture::clip("thunder0", 1.0), world_fixture::clip("thunder1", 1.0),
                       world_fixture::clip("thunder2", 1.0)};
     s.step();
+    object("Songs/Level").getComponent<engine::AudioSource>()->clip = world_fixture::clip("levelMusic", 60.0);
+    // An area's ambience, where the arena has one, sounds as the player stands in it.
+    if (engine::GameObject* ambience = s.find("Ambience")) {
+        engine::AudioSource& area = *ambience->getComponent<engine::AudioSource>();
+        area.clip = world_fixture::clip("ambience", 60.0);
+        area.play();
+    }
     engine::AudioSource& music = bossMusic();
     music.clip = world_fixture::clip("bossMusic", 60.0);
     music.play();
@@ -73,6 +80,17 @@ void BossFight::defeat() {
 bool BossFight::hudShown() { return s.world().findObjectOfType<game::UIManager>()->isActive(); }
 
 engine::AudioSource& BossFight::bossMusic() { return *object("Songs/Boss").getComponent<engine::AudioSource>(); }
+
+engine::HudImage& BossFight::overlayImage() {
+    return *object("Boss1Anims/Layer/Overlay").getComponent<engine::HudImage>();
+}
+
+int BossFight::icons(std::string_view path) {
+    int n = 0;
+    for (const engine::Transform* icon : object(path).transform().children())
+        if (!icon->gameObject().isDestroying()) ++n;
+    return n;
+}
 
 bool BossFight::dying() { return object("Player/DeathMark").activeSelf(); }
 

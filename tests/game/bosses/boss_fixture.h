@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/hud/hud_image.h"
 #include "game/bosses/boss_data.h"
 #include "game/enemies/enemy_hp_manager.h"
 #include "tests/support/log_capture.h"
@@ -21,7 +22,7 @@ inline constexpr float kFrame = 1.0f / 64.0f;
 inline constexpr int kSecond = 64;
 
 class BossFight : public ::testing::Test {
-protected:
+public:
     BossFight();
     void TearDown() override;
 
@@ -39,6 +40,10 @@ protected:
     bool hudShown();
     /// The boss music's source (child 1 of "Songs").
     engine::AudioSource& bossMusic();
+    /// Boss 1's phase-change overlay.
+    engine::HudImage& overlayImage();
+    /// Icons left in the row at `path` (those destroyed this frame not counted).
+    int icons(std::string_view path);
     /// Whether the death screen has begun (it switches the player's child 1 on).
     bool dying();
     /// Steps until `condition` holds; a test failure after `seconds` without it.

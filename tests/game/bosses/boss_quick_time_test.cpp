@@ -164,6 +164,25 @@ TEST_F(Boss4, TheSecondWindowForgetsPressesOfItsFirstTwoSecondsAndRunsTwoPointFo
     }
 }
 
+TEST_F(Boss4, TheStageSilencesTheMusicAtOnceAndTheAreaAmbienceUnlessTheirSwitchesAreOff) {
+    struct Case {
+        int music, sound;
+        bool musicPlays, ambiencePlays;
+    };
+    for (const Case c : {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{0, 1, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "Music " << c.music << ", Sound " << c.sound);
+        load("Boss4");
+        s.settings().setInt("Music", c.music);
+        s.settings().setInt("Sound", c.sound);
+        defeat();
+        s.step(2);
+        EXPECT_EQ(bossMusic().isPlaying(), c.musicPlays) << "StopSound(100) silences it in a frame";
+        EXPECT_FLOAT_EQ(bossMusic().volume, c.musicPlays ? 1.0f : 0.0f);
+        s.step(2 * kSecond);
+        EXPECT_EQ(object("Ambience").getComponent<engine::AudioSource>()->isPlaying(), c.ambiencePlays);
+    }
+}
+
 TEST_F(Boss4, ASecondHitEndsInLevel5AndASecondMissInThePlayersDeath) {
     winFirst();
     s.step(kSecond);
@@ -189,6 +208,31 @@ TEST_F(Boss4, ASecondHitEndsInLevel5AndASecondMissInThePlayersDeath) {
     s.step(4 * kSecond);
     EXPECT_FALSE(object("Boss4Event").activeSelf());
     EXPECT_TRUE(dying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuickTime, PropsTheSceneDoesNotSupplyAreNamedOnceAndTheFinishStillEnds) {
+    // Boss 1 with only its prompt: the cinematic has no panel and no actors, yet ends the level.
+    load("Boss1");
+    boss().other.resize(1);
+    openBoss1Window();
+    boss().setPress();
+    runUntil([&] { return s.engine().activeSceneName() == "2"; }, 15.0f);
+    for (const char* prop : {"other[1]", "other[2]", "other[3]", "other[4]", "other[5]"})
+        EXPECT_EQ(log.count(prop), 1) << prop << "\n" << log.all();
+    EXPECT_EQ(s.settings().getString("LastLevel"), "2");
+
+    // Boss 4 without its prompt: the windows run unseen, and the first one ends in the death screen.
+    load("Boss4");
+    boss().other.resize(2);
+    defeat();
+    s.step(6 * kSecond);
+    EXPECT_TRUE(dying());
+    EXPECT_EQ(log.count("needs other[2]"), 1) << log.all();
+    EXPECT_EQ(log.count("needs other[3]"), 1) << "the bird, for the first flash and its flight";
 }
 
 }  // namespace
