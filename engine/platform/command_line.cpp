@@ -15,7 +15,8 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// "844x390": two whole numbers of pixels, each from 1 to kMaxWindowSide, joined by an 'x'.
+}  // namespace
+
 std::optional<WindowSize> parseWindowSize(std::string_view text) {
     const auto x = text.find('x');
     if (x == std::string_view::npos) return std::nullopt;
@@ -27,7 +28,7 @@ std::optional<WindowSize> parseWindowSize(std::string_view text) {
     return size;
 }
 
-}  // namespace
+std::string windowSizeText(WindowSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, std::string& error) {
     RunOptions o;

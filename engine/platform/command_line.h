@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -12,10 +13,19 @@ namespace engine {
 struct WindowSize {
     int width = 0;
     int height = 0;
+    bool operator==(const WindowSize&) const = default;
 };
 
+/// The size of a run without --window.
+inline constexpr WindowSize kDefaultWindow{1280, 720};
 /// The largest side --window takes: beyond it a frame no longer fits a renderer's textures.
 inline constexpr int kMaxWindowSide = 8192;
+
+/// "844x390": two whole numbers of pixels, each from 1 to kMaxWindowSide, joined by an 'x'; nothing
+/// for any other text.
+std::optional<WindowSize> parseWindowSize(std::string_view text);
+/// The size as parseWindowSize reads it: "844x390".
+std::string windowSizeText(WindowSize size);
 
 struct RunOptions {
     std::optional<std::string> scene;     ///< --scene NAME; default: the first scene of the project

@@ -18,10 +18,9 @@ void addPlatformSystems(Engine& engine, const RunOptions& options) {
     // Before the HUD: its input hook reads this frame's window size into engine.screen().
     RenderOptions render;
     render.headless = options.headless;
-    if (options.window) {
-        render.width = options.window->width;
-        render.height = options.window->height;
-    }
+    const WindowSize window = options.window.value_or(kDefaultWindow);
+    render.width = window.width;
+    render.height = window.height;
     engine.addSystem(std::make_unique<RenderSystem>(engine, render));
     // After the input sources: it turns this frame's pointer events into button calls.
     engine.addSystem(std::make_unique<HudSystem>(engine));

@@ -212,7 +212,7 @@ bool readFrameInput(LineReader& in, const json& line, FrameInput& out) {
 }
 
 bool readHeader(LineReader& in, const json& line, ReplayHeader& h) {
-    if (!in.onlyKeys(line, {"replay", "scene", "seed", "dt"}, "the header")) return false;
+    if (!in.onlyKeys(line, {"replay", "scene", "seed", "dt", "window"}, "the header")) return false;
     const json& version = line["replay"];
     {
         JsonReader::Scope at(in, "replay");
@@ -235,7 +235,17 @@ bool readHeader(LineReader& in, const json& line, ReplayHeader& h) {
         in.expected("the seconds of a frame, above 0 and at most 1", line["dt"]);
         return false;
     }
-    if (!scene || !seed || !dt) return false;
+    bool windowOk = true;
+    in.member(line, "window", [&](const json& w) {
+        h.window = w.is_string() ? parseWindowSize(w.get_ref<const std::string&>()) : std::nullopt;
+        if (!h.window) {
+            in.expected("the screen's size in pixels, WIDTHxHEIGHT with each side from 1 to " +
+                            std::to_string(kMaxWindowSide) + " (such as \"844x390\")",
+                        w);
+            windowOk = false;
+        }
+    });
+    if (!scene || !seed || !dt || !windowOk) return false;
     h.scene = *scene;
     h.seed = *seed;
     h.dt = static_cast<float>(*dt);
@@ -572,6 +582,7 @@ std::string replayHeaderLine(const ReplayHeader& h) {
     j["scene"] = h.scene;
     j["seed"] = h.seed;
     j["dt"] = shortest(h.dt);
+    if (h.window) j["window"] = windowSizeText(*h.window);
     return j.dump();
 }
 

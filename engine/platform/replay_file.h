@@ -35,6 +35,10 @@
 // writes version 2 headers; version 1 files read as before (a frame line of version 1 has no
 // "presses").
 //
+// A header may name the screen the run was recorded on, "window": "844x390" (as --window has it;
+// the default 1280x720 without), so that pointer events, which are that screen's pixels, land on
+// the same buttons when the replay plays.
+//
 // Expectations ("expect"): "scene" (name), "position" (object, axis x|y, op, value), "object"
 // (object, optional active: true|false) and "field" (object, component, field, op default "==",
 // value, compared with the field's encoded value). Each holds "when": "any" (at some frame; the
@@ -53,6 +57,7 @@
 
 #include "engine/content/content_error.h"
 #include "engine/core/input.h"
+#include "engine/platform/command_line.h"
 
 namespace engine {
 
@@ -81,6 +86,8 @@ struct ReplayHeader {
     std::string scene;        ///< The scene loaded before the first frame.
     std::uint64_t seed = 1;   ///< Seed of the random source.
     float dt = 1.0f / 60.0f;  ///< Real seconds of every frame.
+    /// The screen the run was recorded on ("window": "844x390"); none: kDefaultWindow.
+    std::optional<WindowSize> window;
 };
 
 /// An outcome a replay file expects of its run.

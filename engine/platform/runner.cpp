@@ -65,8 +65,15 @@ std::string floatText(float v) {
     return std::string(buf, written.ptr);
 }
 
+bool hasPointerEvents(const Replay& r) {
+    return std::any_of(r.keyframes.begin(), r.keyframes.end(),
+                       [](const Replay::Keyframe& k) { return !k.input.pointers.empty(); });
+}
+
 // A replay decides the seed, the first scene, the delta and the length of its run; the command
 // line may repeat them but not contradict them, since the run would then not be the recorded one.
+// The screen is the replay's too where it has touches, which are that screen's pixels; keys are
+// the same on any screen, so a replay of keys alone may be watched at any --window.
 std::string replayConflict(const RunOptions& o, const Replay& r) {
     const auto say = [&](const std::string& given, const std::string& inFile) {
         return given + " disagrees with the replay " + r.file + ", which has " + inFile +
@@ -78,6 +85,9 @@ std::string replayConflict(const RunOptions& o, const Replay& r) {
     if (o.dtGiven && o.dt != r.header.dt) return say("--dt " + floatText(o.dt), "dt " + floatText(r.header.dt));
     if (o.frames && *o.frames != r.frames)
         return say("--frames " + std::to_string(*o.frames), std::to_string(r.frames) + " frames");
+    const WindowSize recorded = r.header.window.value_or(kDefaultWindow);
+    if (o.window && *o.window != recorded && hasPointerEvents(r))
+        return say("--window " + windowSizeText(*o.window), "touches made on a screen of " + windowSizeText(recorded));
     return {};
 }
 
@@ -162,6 +172,7 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
         options.seed = replay->header.seed;
         options.dt = replay->header.dt;
         options.frames = replay->frames;
+        if (!options.window) options.window = replay->header.window;
     }
 
     EngineConfig config;
@@ -196,7 +207,7 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
     InputRecorder* recorder = nullptr;
     if (!options.record.empty()) {
         auto made = std::make_unique<InputRecorder>(
-            options.record, ReplayHeader{kReplayFormatVersion, first, options.seed, options.dt});
+            options.record, ReplayHeader{kReplayFormatVersion, first, options.seed, options.dt, options.window});
         if (!made->ok()) return 1;  // the recorder said why
         recorder = static_cast<InputRecorder*>(&engine.addSystem(std::move(made)));
     }

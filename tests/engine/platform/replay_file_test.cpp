@@ -52,6 +52,16 @@ TEST(ReplayFile, RecordedLinesReadBackExactly) {
     // Readable: key names and short decimals, not bits and 17 digits.
     EXPECT_NE(text.find(R"("held":["Right","Space"])"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("dt":0.016666668)"), std::string::npos) << text;
+    EXPECT_FALSE(r->header.window) << "a header without a screen reads as none";
+
+    header.window = WindowSize{844, 390};
+    const std::string line = replayHeaderLine(header);
+    EXPECT_NE(line.find(R"("window":"844x390")"), std::string::npos) << line;
+    const auto withWindow = parse(line + "\n" + replayEndLine(1) + "\n", errors);
+    ASSERT_TRUE(withWindow) << toString(errors);
+    ASSERT_TRUE(withWindow->header.window);
+    EXPECT_EQ(withWindow->header.window->width, 844);
+    EXPECT_EQ(withWindow->header.window->height, 390);
 }
 
 TEST(ReplayFile, FramesCarryTheirInputAndSpansAddKeys) {
@@ -101,7 +111,7 @@ TEST(ReplayFile, APressOrderReadsBackAndCountsInItsOwnFrameOnly) {
     tapped.presses = {Key::Down, Key::Down, Key::Enter};
     FrameInput after;
     after.held = bit(Key::Enter);
-    const std::string text = replayHeaderLine({kReplayFormatVersion, "Track", 7, 1.0f / 60.0f}) + "\n" +
+    const std::string text = replayHeaderLine({kReplayFormatVersion, "Track", 7, 1.0f / 60.0f, std::nullopt}) + "\n" +
                              replayFrameLine(4, tapped) + "\n" + replayFrameLine(5, after) + "\n" + replayEndLine(6) +
                              "\n";
     EXPECT_NE(text.find(R"("presses":["Down","Down","Enter"])"), std::string::npos) << text;
@@ -144,6 +154,14 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
          R"({"replay": 1, "scene": "0", "seed": 1, "dt": 0})"
          "\n{\"end\": 1}",
          "line 1, /dt", "expected the seconds of a frame, above 0 and at most 1, found the number 0"},
+        {"window of no size",
+         R"({"replay": 2, "scene": "0", "seed": 1, "dt": 0.02, "window": "0x390"})"
+         "\n{\"end\": 1}",
+         "line 1, /window", "expected the screen's size in pixels, WIDTHxHEIGHT with each side from 1 to 8192"},
+        {"window as a list",
+         R"({"replay": 2, "scene": "0", "seed": 1, "dt": 0.02, "window": [844, 390]})"
+         "\n{\"end\": 1}",
+         "line 1, /window", "(such as \"844x390\"), found a list of 2"},
         {"typo in a key", kHeader + "\n{\"frame\": 1, \"hled\": [\"Left\"]}\n{\"end\": 5}", "line 2, /hled",
          "unknown key 'hled' of a frame line (known: frame, held, axes, pointers)"},
         {"unknown key name", kHeader + "\n{\"frame\": 1, \"held\": [\"Left\", \"Jump\"]}\n{\"end\": 5}",

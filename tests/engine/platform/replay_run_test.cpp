@@ -140,7 +140,7 @@ protected:
         Engine engine(config, withEngineTypes(registerWalker));
         engine.addSystem(std::make_unique<ScriptedPlayer>());
         auto& recorder = static_cast<InputRecorder&>(engine.addSystem(
-            std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt})));
+            std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt, std::nullopt})));
         EXPECT_TRUE(engine.loadSceneNow("Track"));
         for (int i = 0; i < kFrames; ++i) engine.runFrame(kDt);
         EXPECT_TRUE(recorder.finish());
@@ -167,8 +167,8 @@ TEST_F(ReplayRunTest, ReplayEndsInTheRecordedStateEveryTime) {
     EXPECT_EQ(second.hash(), recorded);
 
     // The input is what made the state: the same run without it ends elsewhere.
-    const auto idle = write("idle.replay", replayHeaderLine({kReplayFormatVersion, "Track", 7, kDt}) + "\n" +
-                                               replayEndLine(kFrames) + "\n");
+    const auto idle = write("idle.replay", replayHeaderLine({kReplayFormatVersion, "Track", 7, kDt, std::nullopt}) +
+                                               "\n" + replayEndLine(kFrames) + "\n");
     const RunResult still = run({"--replay", idle, "--headless", "--state-hash"});
     ASSERT_EQ(still.code, 0) << still.err;
     EXPECT_NE(still.hash(), recorded);
@@ -240,7 +240,7 @@ TEST_F(ReplayRunTest, TapsWithinAFrameAndThePressOrderAreRecordedAsTheGameSawThe
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         auto& journal = static_cast<Journal&>(engine.addSystem(std::make_unique<Journal>()));
         auto& recorder = static_cast<InputRecorder&>(engine.addSystem(
-            std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt})));
+            std::make_unique<InputRecorder>(file, ReplayHeader{kReplayFormatVersion, "Track", 7, kDt, std::nullopt})));
         ASSERT_TRUE(engine.loadSceneNow("Track"));
         for (std::uint64_t f = 1; f <= kTapFrames; ++f) {
             if (auto it = script.find(f); it != script.end()) {
@@ -283,6 +283,7 @@ TEST_F(ReplayRunTest, CommandLineMustAgreeWithTheReplay) {
         {{"--dt", "0.02"}, 2, "--dt 0.02 disagrees with the replay"},
         {{"--scene", "Finish"}, 2, "--scene Finish disagrees with the replay"},
         {{"--frames", "5"}, 2, "--frames 5 disagrees with the replay"},
+        {{"--window", "844x390"}, 0, "every expected outcome held"},  // keys alone play alike on any screen
         {{"--seed", "7", "--dt", "0.016666668", "--scene", "Track", "--frames", "30"},
          0,
          "every expected outcome held"},
@@ -429,6 +430,58 @@ TEST_F(ReplayRunTest, ScreenshotSavesTheLastHeadlessFrame) {
         run({"--headless", "--frames", "1", "--screenshot", (dir.path() / "no/such/dir/x.png").string()});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_NE(unwritable.err.find("cannot write the screenshot"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(ReplayRunTest, AReplayPlaysOnTheScreenItWasRecordedOnWhereItHasTouches) {
+    // A recording made at a size says so, and plays back at it.
+    const auto recorded = (dir.path() / "phone.replay").string();
+    ASSERT_EQ(run({"--headless", "--window", "844x390", "--frames", "3", "--record", recorded}).code, 0);
+    std::string header;
+    std::getline(std::ifstream(recorded), header);
+    EXPECT_NE(header.find(R"("window":"844x390")"), std::string::npos) << header;
+    const auto shot = dir.path() / "phone.png";
+    const RunResult played = run({"--replay", recorded, "--headless", "--screenshot", shot.string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    const TexturePtr image = loadTexture(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 844);
+    EXPECT_EQ(image->height(), 390);
+
+    // Touches are pixels of their screen: another size would put them elsewhere.
+    const std::string touch = R"({"frame": 5, "pointers": [{"kind": "down", "id": 0, "x": 100, "y": 200}]})";
+    const struct {
+        const char* name;
+        std::string header;
+        std::vector<std::string> extra;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"default screen, another size",
+         kHeader,
+         {"--window", "844x390"},
+         2,
+         "--window 844x390 disagrees with the replay"},
+        {"default screen, the same", kHeader, {"--window", "1280x720"}, 0, "every expected outcome held"},
+        {"phone screen, another size",
+         R"({"replay": 2, "scene": "Track", "seed": 7, "dt": 0.016666668, "window": "844x390"})",
+         {"--window", "1280x720"},
+         2,
+         "which has touches made on a screen of 844x390"},
+        {"phone screen, the same",
+         R"({"replay": 2, "scene": "Track", "seed": 7, "dt": 0.016666668, "window": "844x390"})",
+         {"--window", "844x390"},
+         0,
+         "every expected outcome held"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = write("touch.replay", c.header + "\n" + touch + "\n{\"end\": 10}\n");
+        std::vector<std::string> args = {"--replay", file, "--headless"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << r.err << r.out;
+    }
 }
 
 TEST_F(ReplayRunTest, WindowSetsTheHeadlessFrameSize) {
