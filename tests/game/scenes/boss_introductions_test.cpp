@@ -25,6 +25,7 @@
 #include "game/scenes/level1.h"
 #include "game/scenes/level3.h"
 #include "tests/game/scenes/intro_fixture.h"
+#include "tests/game/ui/world_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/probe.h"
 
@@ -337,4 +338,135 @@ TEST_F(Introduction, AFingerStillOnTheDPadWhenTheHudHidesDoesNotStopTheWalkIn) {
     ASSERT_TRUE(s.runUntil([&] { return fightOpen(); }, 10 * kSecond));
     EXPECT_FALSE(pm().pressed);
     EXPECT_TRUE(hudShown());
+}
+
+// ---- boss 2: the minion, the falling body, the rise and the rocks --------------------------
+
+namespace {
+
+class Boss2Introduction : public Introduction {
+protected:
+    void SetUp() override {
+        Introduction::SetUp();
+        stage(2, "Boss2");
+    }
+    GameObject& small() { return at("Flock/SmallEnemy"); }
+    bool shaking() { return s.world().findObjectOfType<game::CameraMovement>()->isSequenceRunning("shakeEvent"); }
+};
+
+struct MinionCase {
+    const char* name;
+    float startX;  ///< Where the minion starts; the player stops at about 14.
+    bool pushesAndCalls;
+};
+void PrintTo(const MinionCase& c, std::ostream* os) { *os << c.name; }
+class Minion : public Boss2Introduction, public ::testing::WithParamInterface<MinionCase> {};
+
+}  // namespace
+
+TEST_P(Minion, ApproachesUntilOverThePlayerPushingTheCameraAndCallingOnlyOnALongFlight) {
+    const MinionCase& c = GetParam();
+    small().transform().setPosition({c.startX, 2, 0});
+    enterArena(2);
+    ASSERT_TRUE(s.runUntil([&] { return running("bossShowing_20"); }, 10 * kSecond));
+    bool shook = false;
+    int calls = 0;
+    while (!small().getComponent<engine::Animator>()->getTrigger("Fly")) {
+        shook = shook || shaking();
+        calls = std::max(calls, playing("smallBoss2Attack"));
+        s.step();
+        ASSERT_LT(s.time().time(), 60.0) << "the minion never got there";
+    }
+    EXPECT_LE(small().transform().position().x, playerX());
+    EXPECT_EQ(shook, c.pushesAndCalls);
+    EXPECT_EQ(calls, c.pushesAndCalls ? 1 : 0);
+    // It dips and flies off, gone before the body falls; it calls no more.
+    const float y = small().transform().position().y;
+    s.runFor(2.1f);
+    EXPECT_LT(small().transform().position().y, y);
+    ASSERT_TRUE(s.runUntil([&] { return !small().activeSelf(); }, 5 * kSecond));
+    EXPECT_GT(small().transform().position().y, y + 20.0f);
+    EXPECT_TRUE(running("RocksEvent"));
+    ASSERT_TRUE(s.runUntil([&] { return fightOpen(); }, 20 * kSecond));
+    EXPECT_EQ(playing("smallBoss2Attack"), c.pushesAndCalls ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boss2, Minion,
+                         ::testing::Values(MinionCase{"FromFarRight", 30.0f, true},
+                                           MinionCase{"AlreadyOverThePlayer", 0.0f, false},
+                                           MinionCase{"ShortFlight", 20.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Boss2Introduction, TheFallingBodyIsHeardExactlyOnceOnTheFirstFrameBelowZero) {
+    small().transform().setPosition({0, 2, 0});
+    enterArena(2);
+    GameObject& big = at("Flock/Big");
+    float before = big.transform().position().y;
+    int heardBelow = 0, heardAbove = 0;
+    while (!place().IsRocksDown) {
+        const int falling = playing("boss2Falling");
+        const float y = big.transform().position().y;
+        if (falling > 0 && y >= 0.0f) ++heardAbove;
+        if (falling > 0 && before >= 0.0f && y < 0.0f) ++heardBelow;
+        ASSERT_LE(falling, 1);
+        before = y;
+        s.step();
+        ASSERT_LT(s.time().time(), 60.0) << "the rocks never came down";
+    }
+    EXPECT_EQ(heardBelow, 1) << "heard on the frame it passed y = 0";
+    EXPECT_EQ(heardAbove, 0);
+    EXPECT_LE(big.transform().position().y, -50.0f);
+    ASSERT_TRUE(s.runUntil([&] { return fightOpen(); }, 10 * kSecond));
+    EXPECT_EQ(playing("boss2Falling"), 1);
+}
+
+struct RiseCase {
+    float startY;
+    bool rises;
+    float secondsToFight;  ///< From the rocks' landing.
+};
+void PrintTo(const RiseCase& c, std::ostream* os) { *os << "from y " << c.startY; }
+class Boss2Rise : public Boss2Introduction, public ::testing::WithParamInterface<RiseCase> {};
+
+TEST_P(Boss2Rise, RisesTowardsMinusFourForASecondAtMostThenTheFightOpensTwoSecondsLater) {
+    const RiseCase& c = GetParam();
+    at("Boss2").transform().setPosition({14, c.startY, 0});
+    small().transform().setPosition({0, 2, 0});
+    enterArena(2);
+    ASSERT_TRUE(s.runUntil([&] { return place().IsRocksDown; }, 60 * kSecond));
+    const double landed = s.time().time();
+    ASSERT_TRUE(s.runUntil([&] { return fightOpen(); }, 10 * kSecond));
+    EXPECT_NEAR(s.time().time() - landed, c.secondsToFight, 3 * kDt);
+    const engine::Vec3 p = at("Boss2").transform().position();
+    if (c.rises) {
+        EXPECT_GT(p.y, c.startY + 3.0f);
+        EXPECT_LT(p.y, -4.0f);
+        EXPECT_NEAR(p.x, 10.0f, 2.0f) << "towards the arena's x";
+    } else {
+        EXPECT_EQ(p, engine::Vec3(14, c.startY, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boss2, Boss2Rise,
+                         ::testing::Values(RiseCase{-10.0f, true, 4.0f}, RiseCase{-4.0f, false, 3.0f},
+                                           RiseCase{-3.0f, false, 3.0f}));
+
+TEST_F(Boss2Introduction, RocksRiseByTheirIndexUntilTheBodyLandsThenFallAndGoAfterFiveSeconds) {
+    place().startSequence("RocksEvent");
+    s.step(30);
+    GameObject& rocks = at("RocksCutscene");
+    const auto y = [&](int i) { return rocks.transform().child(i).position().y; };
+    EXPECT_EQ(y(0), 0.0f) << "rock 0 stays in place";
+    EXPECT_NEAR(y(1), 4.0f * 30 * kDt, 4.0f * kDt + 1e-4f);
+    for (int i = 2; i < 4; ++i) EXPECT_NEAR(y(i), i * y(1), 1e-3f) << "rock " << i;
+
+    place().IsRocksDown = true;
+    s.step(30);
+    EXPECT_NEAR(y(1), 4.0f * 31 * kDt - 20.0f * 30 * kDt, 20.0f * kDt + 1e-4f) << "falling at 20 a second";
+    for (int i = 2; i < 4; ++i) EXPECT_NEAR(y(i), i * y(1), 1e-2f) << "rock " << i;
+    s.runFor(5.0f - 30 * kDt - 3 * kDt);
+    EXPECT_EQ(world_fixture::childrenNamed(rocks, "Rock3"), 1) << "still there just before 5 s";
+    s.step(5);
+    EXPECT_EQ(rocks.transform().childCount(), 0) << "all gone 5 s after the landing";
+    EXPECT_FALSE(running("RocksEvent"));
 }

@@ -43,6 +43,7 @@ void IntroScene::load(std::string_view scene) {
     if (game::AudioManager* am = s.world().findObjectOfType<game::AudioManager>()) {
         am->SmallBoss2Attck = world_fixture::clip("smallBoss2Attack", 60.0);
         am->Boss2Falling = world_fixture::clip("boss2Falling", 60.0);
+        am->AttackWave = world_fixture::clip("attackWave", 1.0);
     }
     s.step();
 }
