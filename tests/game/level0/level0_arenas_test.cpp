@@ -39,6 +39,8 @@ protected:
     }
 
     float x(std::string_view name) { return at(name).transform().position().x; }
+    /// The home of an arena's enemies: its x, truncated toward zero.
+    float home(std::string_view arena) { return std::trunc(x(arena)); }
     engine::Animator& animator(std::string_view name) { return *at(name).getComponent<engine::Animator>(); }
     game::EnemyHPManager& health(std::string_view enemy) {
         return *at(std::string(enemy) + "/Hit").getComponent<game::EnemyHPManager>();
@@ -64,55 +66,91 @@ protected:
 
 // ---- arenas ---------------------------------------------------------------------------------------
 
+struct Engaged {
+    const char* enemy;
+    const char* arena;  ///< His own arena: his home, and what frames him.
+};
+
 struct ArenaCase {
-    const char* arena;
-    std::vector<const char*> enemies;
-    float inside;   ///< Where the player stands in the arena, left of its enemies.
-    float outside;  ///< Where he waits before and after, on flat ground left of the arena.
+    const char* name;
+    std::vector<Engaged> enemies;  ///< Those one fight wakes.
+    const char* framed;            ///< The enemy the camera frames in that fight.
+    float inside;                  ///< Where the player stands in the fight.
+    float outside;                 ///< Where he waits before and after, on flat ground out of every arena.
 };
 
 // The tables below run inside one test each, the scene loaded afresh per case: every test
 // process draws the game's art before its first frame, which costs more than all the cases.
 TEST_F(Level0Fights, ArenasWakeTheirEnemiesWhileThePlayerIsInsideAndSendThemHomeWhenHeLeaves) {
-    const ArenaCase cases[] = {{"Arena 1", {"Melee(1)", "Melee(2)"}, 37.0f, 30.0f},
-                               {"Arena 2", {"Melee(3)", "Witch(1)"}, 109.0f, 103.0f}};
+    // Arena 1's brutes one at a time, each in an area of his own; Arena 2's brute and witch
+    // together, from the two sides of a player who has dropped between them.
+    const ArenaCase cases[] = {
+        {"Arena 1, first brute", {{"Melee(1)", "Arena 1a"}}, "Melee(1)", 34.5f, 30.0f},
+        {"Arena 1, second brute", {{"Melee(2)", "Arena 1b"}}, "Melee(2)", 45.5f, 44.0f},
+        {"Arena 2", {{"Melee(3)", "Arena 2a"}, {"Witch(1)", "Arena 2b"}}, "Witch(1)", 106.0f, 128.0f}};
     for (const ArenaCase& c : cases) {
-        SCOPED_TRACE(c.arena);
+        SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(reload());
-        const float home = at(c.arena).transform().position().x;
         putPlayerAt(c.outside);
         s.step(kSecond);
-        EXPECT_FALSE(arena(c.arena).hasPlayer);
         EXPECT_FALSE(camera().enemyTarget);
-        for (const char* enemy : c.enemies) {
-            // Each enemy belongs to the arena and waits at its middle.
-            EXPECT_EQ(at(enemy).getComponent<game::EnemyData>()->place.get(), &at(c.arena)) << enemy;
-            EXPECT_LE(std::abs(x(enemy) - home), 1.0f) << enemy;
+        for (const Engaged& e : c.enemies) {
+            // Each enemy belongs to his arena and waits at its x, his home (truncated toward zero).
+            EXPECT_FALSE(arena(e.arena).hasPlayer) << e.arena;
+            EXPECT_EQ(at(e.enemy).getComponent<game::EnemyData>()->place.get(), &at(e.arena)) << e.enemy;
+            EXPECT_LE(std::abs(x(e.enemy) - home(e.arena)), 1.0f) << e.enemy;
         }
 
         putPlayerAt(c.inside);
-        EXPECT_TRUE(arena(c.arena).hasPlayer);
-        GameObject* framed = camera().enemyTarget.get();
-        ASSERT_NE(framed, nullptr) << "the camera frames one of the arena's enemies";
-        EXPECT_EQ(framed, arena(c.arena).target.get());
+        for (const Engaged& e : c.enemies) EXPECT_TRUE(arena(e.arena).hasPlayer) << e.arena;
+        EXPECT_EQ(camera().enemyTarget.get(), &at(c.framed)) << "the camera frames " << c.framed;
         std::vector<float> before;
-        for (const char* enemy : c.enemies) before.push_back(x(enemy));
+        for (const Engaged& e : c.enemies) before.push_back(std::abs(x(e.enemy) - x("Player")));
         s.step(kSecond / 2);
         for (std::size_t i = 0; i < c.enemies.size(); ++i)
-            EXPECT_LT(x(c.enemies[i]), before[i] - 0.5f) << c.enemies[i] << " comes for the player";
+            EXPECT_LT(std::abs(x(c.enemies[i].enemy) - x("Player")), before[i] - 0.5f)
+                << c.enemies[i].enemy << " comes for the player";
 
         putPlayerAt(c.outside);
-        EXPECT_FALSE(arena(c.arena).hasPlayer);
+        for (const Engaged& e : c.enemies) EXPECT_FALSE(arena(e.arena).hasPlayer) << e.arena;
         EXPECT_FALSE(camera().enemyTarget);
         EXPECT_TRUE(waitFor(
             [&] {
-                for (const char* enemy : c.enemies)
-                    if (std::abs(x(enemy) - home) > 1.0f) return false;
+                for (const Engaged& e : c.enemies)
+                    if (std::abs(x(e.enemy) - home(e.arena)) > 1.0f) return false;
                 return true;
             },
-            6.0f))
-            << "the enemies walk back to the arena's middle";
+            10.0f))
+            << "the enemies walk back home";
     }
+}
+
+TEST_F(Level0Fights, ArenaTwosEnemiesComeFromBothSidesOfAPlayerWhoDropsOffTheLedgeAndKeepApart) {
+    // From the ledge's top, running off its far end.
+    at("Player").transform().setPosition({98.0f, 3.22f, 0});
+    s.step(2);
+    s.hold(Key::Right);
+    ASSERT_TRUE(waitFor([&] { return x("Player") > 103.0f && at("Player").transform().position().y < 0.1f; }, 2.0f));
+    s.release(Key::Right);
+    EXPECT_TRUE(arena("Arena 2a").hasPlayer);
+    EXPECT_TRUE(arena("Arena 2b").hasPlayer);
+    EXPECT_EQ(camera().enemyTarget.get(), &at("Witch(1)"));
+
+    // They wake on the two sides of the player (the brute behind him, within reach), and for the
+    // next seconds of the fight, while the witch walks over, they never meet on one spot (the
+    // brute's charge may carry him past the player, but not onto the witch): their rows of
+    // points, about 0.4 units a point and 2 units for the brute's five, never run into each other.
+    EXPECT_LT(x("Melee(3)"), x("Player"));
+    EXPECT_LT(x("Player") - x("Melee(3)"), 3.0f);
+    EXPECT_GT(x("Witch(1)"), x("Player"));
+    const float witchAway = x("Witch(1)") - x("Player");
+    float closest = 1e9f;
+    for (int frame = 0; frame < 4 * kSecond; ++frame) {
+        s.step();
+        closest = std::min(closest, std::abs(x("Witch(1)") - x("Melee(3)")));
+    }
+    EXPECT_GT(closest, 2.5f);
+    EXPECT_LT(x("Witch(1)") - x("Player"), witchAway - 5.0f) << "the witch walks over";
 }
 
 // ---- the enemies' attacks ------------------------------------------------------------------------
