@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/field_checks.h"
 
 namespace game {
 
@@ -64,8 +65,10 @@ engine::Sequence TerritorialSoundManager::StopSound() {
 }
 
 void TerritorialSoundManager::reflect(engine::TypeBuilder<TerritorialSoundManager>& t) {
-    t.field("MaxVolume", &TerritorialSoundManager::MaxVolume)
-        .field("ShowingSpeed", &TerritorialSoundManager::ShowingSpeed)
+    // A negative speed would fade the wrong way for ever: the sound would never reach its volume,
+    // and leaving would never stop it.
+    t.fieldWith<engine::NonNegativeFloat>("MaxVolume", &TerritorialSoundManager::MaxVolume)
+        .fieldWith<engine::NonNegativeFloat>("ShowingSpeed", &TerritorialSoundManager::ShowingSpeed)
         .field("IsRandomStartPlayPosition", &TerritorialSoundManager::IsRandomStartPlayPosition)
         .method("StopAllSounds", &TerritorialSoundManager::StopAllSounds)
         .sequence("StartSound", &TerritorialSoundManager::StartSound)

@@ -1,12 +1,20 @@
 // An area's own ambience (tests/fixtures/intro, scene "Ambience"): the fades as the player walks
 // in and out, a walk back in during the fade-out, the sound switch, other objects, and the boss
-// fight's silencing. Trigger contacts and the audio clock are real.
+// fight's silencing, and the fields the content check refuses. Trigger contacts and the audio
+// clock are real.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/audio/audio_source.h"
+#include "engine/content/content_library.h"
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
 #include "game/audio/territorial_sound_manager.h"
+#include "game/register.h"
+#include "tests/engine/content/project_folder.h"
 #include "tests/game/scenes/intro_fixture.h"
 
 using intro_fixture::kDt;
@@ -118,3 +126,39 @@ TEST_F(Ambience, StopAllSoundsFadesAPlayingAreaOutAndLeavesASilentOneAlone) {
     EXPECT_TRUE(area().isSequenceRunning("StopSound"));
     ASSERT_TRUE(s.runUntil([&] { return !source().isPlaying(); }, 60));
 }
+
+namespace {
+
+struct BadField {
+    const char* name;
+    const char* component;
+    const char* place;
+};
+void PrintTo(const BadField& c, std::ostream* os) { *os << c.name; }
+class AmbienceContent : public ::testing::TestWithParam<BadField> {};
+
+}  // namespace
+
+TEST_P(AmbienceContent, RefusesVolumesAndSpeedsBelowZeroAtTheirPlace) {
+    const BadField& c = GetParam();
+    content_tests::ProjectFolder project;
+    project.write("scenes/S.json",
+                  std::string(R"({ "objects": [ { "name": "Area", "components": [ )") + c.component + " ] } ] }");
+    engine::TypeRegistry registry;
+    engine::withEngineTypes(game::registerComponents)(registry);
+    engine::ContentLibrary library(project.root(), registry);
+    engine::ContentErrors errors;
+    ASSERT_TRUE(library.loadProject(errors)) << engine::toString(errors);
+    EXPECT_EQ(library.scene("S", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << engine::toString(errors);
+    EXPECT_EQ(errors[0].place, c.place);
+    EXPECT_NE(errors[0].message.find("0 or more"), std::string::npos) << errors[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AmbienceContent,
+    ::testing::Values(BadField{"NegativeSpeed", R"({ "type": "TerritorialSoundManager", "ShowingSpeed": -1 })",
+                               "/objects/0/components/0/ShowingSpeed"},
+                      BadField{"NegativeVolume", R"({ "type": "TerritorialSoundManager", "MaxVolume": -0.5 })",
+                               "/objects/0/components/0/MaxVolume"}),
+    [](const auto& info) { return std::string(info.param.name); });
