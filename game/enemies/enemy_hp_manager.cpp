@@ -187,13 +187,20 @@ void EnemyHPManager::die(GameObject& body) {
 
 Sequence EnemyHPManager::defBlink() {
     blinking = true;
+    // Only the first icon is watched: the whole row fades together. The special combo may break
+    // the whole defence while the row blinks; the blink then ends with the row.
+    const auto fading = [&](bool out) {
+        const Transform& row = DefPanel->transform();
+        if (row.childCount() == 0) return false;
+        const float alpha = iconColor(row.child(0)).a;
+        return out ? alpha > 0.0f : alpha < 1.0f;
+    };
     for (int cycle = 0; cycle < 3; ++cycle) {
-        // Only the first icon is watched: the whole row fades together.
-        while (iconColor(DefPanel->transform().child(0)).a > 0.0f) {
+        while (fading(true)) {
             fadeRow(DefPanel->transform(), -6.0f * time().deltaTime());
             co_await engine::nextFrame();
         }
-        while (iconColor(DefPanel->transform().child(0)).a < 1.0f) {
+        while (fading(false)) {
             fadeRow(DefPanel->transform(), 6.0f * time().deltaTime());
             co_await engine::nextFrame();
         }

@@ -14,6 +14,7 @@
 #include "game/bosses/boss_data.h"
 #include "tests/game/enemies/fight_fixture.h"
 #include "tests/game/ui/world_fixture.h"
+#include "tests/support/log_capture.h"
 
 using engine::GameObject;
 using game::EnemyHPManager;
@@ -110,6 +111,27 @@ TEST_F(EnemyHealth, AnIntactDefenceBlinksThreeTimesAndAHitMeanwhileDoesNotRestar
     EXPECT_GE(firstDefAlpha(), 1.0f);
     EXPECT_EQ(target().HPPoints, 5);
     EXPECT_NEAR(frames * fight_fixture::kFrame, 1.0f, 0.1f) << "three cycles of about a third of a second";
+}
+
+TEST_F(EnemyHealth, ABlinkEndsWhenTheSpecialComboBreaksTheWholeDefenceDuringIt) {
+    // A simple strike on an intact defence starts the blink; the special combo's spin then breaks
+    // both points before it is over, and the row it fades is empty.
+    start(5, 2);
+    testing_support::LogCapture log;
+    target().damageHP();
+    ASSERT_TRUE(target().blinking);
+    s.step(5);
+    target().damageDef();
+    target().damageDef();
+    s.step(5);
+    ASSERT_EQ(icons(defRow()), 0);
+    EXPECT_FALSE(target().blinking) << "nothing is left to blink";
+    EXPECT_EQ(log.lines().size(), 0u) << log.all();
+
+    // The defence is broken, so the next strike takes HP.
+    s.runFor(0.2f);
+    target().damageHP();
+    EXPECT_EQ(target().HPPoints, 4);
 }
 
 namespace {
