@@ -262,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Pickups, Deaths,
 TEST_F(EnemyHealth, ABossAtZeroHPCallsItsDirectorAndStays) {
     load("Health");
     auto& director = object("Target").addComponent<game::BossData>();
+    // A boss number with no stage events: the director only counts the stage, so what is left
+    // of the row is what the health left.
+    director.type = 9;
     health("Target").HPPoints = 2;
     health("Target").DefPoints = 0;
     s.step();
