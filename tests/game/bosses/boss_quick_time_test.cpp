@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/engine.h"
 #include "engine/hud/hud_image.h"
 #include "game/scenery/level4_thunder.h"
@@ -233,6 +235,48 @@ TEST_F(QuickTime, PropsTheSceneDoesNotSupplyAreNamedOnceAndTheFinishStillEnds) {
     EXPECT_TRUE(dying());
     EXPECT_EQ(log.count("needs other[2]"), 1) << log.all();
     EXPECT_EQ(log.count("needs other[3]"), 1) << "the bird, for the first flash and its flight";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuickTime, WithMusicOffNoStageEventTouchesTheBossMusic) {
+    struct Case {
+        const char* scene;
+        std::function<void()> play;  ///< The boss's stages to their end, short of the next level.
+    };
+    const Case cases[] = {
+        {"Boss0",
+         [&] {
+             defeat();
+             s.step(7 * kSecond);
+         }},
+        {"Boss1",
+         [&] {
+             openBoss1Window();
+             boss().setPress();
+             s.step(5 * kSecond);
+         }},
+        {"Boss4",
+         [&] {
+             defeat();
+             s.step(4 * kSecond);
+             boss().setPress();
+             s.step(3 * kSecond);
+             boss().setPress();
+             s.step(3 * kSecond);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        load(c.scene);
+        s.settings().setInt("Music", 1);
+        c.play();
+        EXPECT_EQ(s.engine().activeSceneName(), c.scene);
+        EXPECT_TRUE(bossMusic().isPlaying());
+        EXPECT_FLOAT_EQ(bossMusic().volume, 1.0f);
+    }
 }
 
 }  // namespace
