@@ -14,19 +14,19 @@ namespace boss_fixture {
 
 namespace {
 
-testing_support::Scenario::Options options() {
+testing_support::Scenario::Options options(float frame) {
     testing_support::Scenario::Options o;
     o.content = TEST_FIXTURES_DIR "/bosses";
-    o.dt = kFrame;
+    o.dt = frame;
     o.platformSystems = true;
     return o;
 }
 
 }  // namespace
 
-BossFight::BossFight() : s(options()) {
+BossFight::BossFight(float frame) : frame(frame), s(options(frame)) {
     game::resetStatics();
-    s.time().setFixedDeltaTime(kFrame);
+    s.time().setFixedDeltaTime(frame);
 }
 
 void BossFight::TearDown() { game::resetStatics(); }
@@ -95,7 +95,7 @@ int BossFight::icons(std::string_view path) {
 bool BossFight::dying() { return object("Player/DeathMark").activeSelf(); }
 
 void BossFight::runUntil(const std::function<bool()>& condition, float seconds) {
-    ASSERT_TRUE(s.runUntil(condition, static_cast<int>(seconds * kSecond))) << "not within " << seconds << " s";
+    ASSERT_TRUE(s.runUntil(condition, static_cast<int>(seconds / frame))) << "not within " << seconds << " s";
 }
 
 void BossFight::openBoss1Window() {

@@ -1,6 +1,7 @@
 #pragma once
 // What the boss tests share: the arenas of tests/fixtures/bosses running headless with every
-// platform system at frames of 1/64 s (a binary fraction, so waits and fades land exactly), the
+// platform system at frames of 1/64 s (a binary fraction, so waits and fades land exactly; a test
+// may pick another rate), the
 // boss music playing at full volume, the log caught and the game's statics reset.
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ inline constexpr int kSecond = 64;
 
 class BossFight : public ::testing::Test {
 public:
-    BossFight();
+    /// Frames of `frame` real seconds (kFrame unless a test asks for another rate).
+    explicit BossFight(float frame = kFrame);
     void TearDown() override;
 
     /// Loads `scene`, runs its first frame (every component started) and starts the boss music.
@@ -52,6 +54,7 @@ public:
     /// which the quick-time prompt shows (or the finish starts, for a press given earlier).
     void openBoss1Window();
 
+    const float frame;
     testing_support::LogCapture log;
     testing_support::Scenario s;
 };

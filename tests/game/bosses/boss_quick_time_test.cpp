@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/hud/hud_image.h"
@@ -17,29 +18,38 @@ using boss_fixture::kSecond;
 
 class QuickTime : public boss_fixture::BossFight {};
 
-TEST_F(QuickTime, Boss1SlowsTheGameToATenthInAboutNineTenthsOfARealSecond) {
+/// Boss 1's fight at a frame rate of its own: 32, 64 or 128 frames a second.
+class Boss1SlowDown : public boss_fixture::BossFight, public testing::WithParamInterface<float> {
+protected:
+    Boss1SlowDown() : BossFight(GetParam()) {}
+};
+
+TEST_P(Boss1SlowDown, SlowsTheGameToATenthInAboutNineTenthsOfARealSecondWhateverTheFrameRate) {
     load("Boss1");
     defeat();
     runUntil([&] { return !boss().started; }, 5.0f);
     defeat();
     EXPECT_TRUE(animator("Boss").getTrigger("AQTE"));
     EXPECT_FALSE(hudShown());
-    s.step(static_cast<int>(1.1f * kSecond) + 1);
+    s.step(static_cast<int>(1.1f / frame) + 1);
     EXPECT_FLOAT_EQ(animator("Player").getFloat("MoveDir"), 1.0f) << "the player faces the boss";
     const float x0 = object("Boss").transform().position().x;
     const double t0 = s.time().time();
     int frames = 0;
-    while (!object("Prompt").activeSelf() && frames < 3 * kSecond) {
+    while (!object("Prompt").activeSelf() && frames < static_cast<int>(3 / frame)) {
         s.step();
         ++frames;
     }
-    EXPECT_NEAR(frames * kFrame, 0.9f, 2 * kFrame);
+    EXPECT_NEAR(frames * frame, 0.9f, 2 * frame);
     EXPECT_GT(s.time().timeScale(), 0.1f);
-    EXPECT_LT(s.time().timeScale(), 0.1f + 2 * kFrame);
+    EXPECT_LT(s.time().timeScale(), 0.1f + 2 * frame);
     // The boss drifts 2 units per scaled second along its heading (left).
     const double scaled = s.time().time() - t0;
     EXPECT_NEAR(object("Boss").transform().position().x - x0, -2.0 * scaled, 0.05);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, Boss1SlowDown, testing::Values(1.0f / 32, 1.0f / 64, 1.0f / 128),
+                         [](const auto& info) { return std::to_string(static_cast<int>(1 / info.param)) + "fps"; });
 
 TEST_F(QuickTime, Boss1SWindowIsThreeRealSecondsAtATenthOfTheSpeed) {
     struct Case {
