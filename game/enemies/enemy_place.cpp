@@ -12,7 +12,8 @@ namespace game {
 void EnemyPlace::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (bossType != 0) {
-        // Every entry restarts the introduction; a number without one starts nothing.
+        // Every entry asks for the introduction, which the BossPlace stages only once; a number
+        // without one starts nothing.
         engine::Ref<BossPlace>(gameObject().getComponent<BossPlace>())
             ->startSequence("bossShowing_" + std::to_string(bossType));
         return;
