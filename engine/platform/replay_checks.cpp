@@ -83,6 +83,14 @@ bool ReplayChecks::test(Engine& engine, Outcome& o) {
         return engine.activeSceneName() == e.scene;
     }
 
+    if (e.kind == Kind::Setting) {
+        // An unwritten key reads "" or 0, as the game reads it.
+        const nlohmann::json stored = e.value.is_string() ? nlohmann::json(engine.settings().getString(e.key))
+                                                          : nlohmann::json(engine.settings().getInt(e.key));
+        o.found = "it was " + stored.dump();
+        return compareJson(stored, e.op, e.value);
+    }
+
     GameObject* go = findObject(engine.world(), e.object);
     if (!go) {
         if (!(e.kind == Kind::Position && o.extreme)) o.found = "there was no such object";
@@ -118,7 +126,8 @@ bool ReplayChecks::test(Engine& engine, Outcome& o) {
             o.found = "it had no " + e.component;
             return false;
         }
-        case Kind::Scene: break;
+        case Kind::Scene:
+        case Kind::Setting: break;
     }
     return false;
 }

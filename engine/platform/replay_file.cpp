@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKe
     "Left", "Right", "Up", "Down", "Space", "Backspace", "Escape", "Enter"};
 
 constexpr std::array<std::string_view, 4> kPointerKinds = {"down", "move", "up", "cancel"};
-constexpr std::array<std::string_view, 4> kExpectationKinds = {"scene", "position", "object", "field"};
+constexpr std::array<std::string_view, 5> kExpectationKinds = {"scene", "position", "object", "field", "setting"};
 
 struct OpName {
     Expectation::Op op;
@@ -303,12 +303,30 @@ std::optional<Expectation> readExpectation(LineReader& in, const json& line) {
             in.missingKey("value", "what the field is compared with");
             ok = false;
         }
+    } else if (k == "setting") {
+        e.kind = Expectation::Kind::Setting;
+        ok = in.onlyKeys(line, {"expect", "when", "frame", "key", "op", "value"}, "a setting expectation");
+        const auto key = in.text(line, "key");
+        const auto op = in.op(line, false);
+        ok = ok && key && op;
+        if (key) e.key = *key;
+        if (op) e.op = *op;
+        if (const auto value = line.find("value"); value == line.end()) {
+            in.missingKey("value", "a string or a number");
+            ok = false;
+        } else if (!value->is_string() && !value->is_number()) {
+            JsonReader::Scope at(in, "value");
+            in.expected("a string or a number", *value);
+            ok = false;
+        } else {
+            e.value = *value;
+        }
     } else {
         JsonReader::Scope at(in, "expect");
         in.choiceMistake(kind, "expectation", kExpectationKinds);
         return std::nullopt;
     }
-    if (e.kind != Expectation::Kind::Scene) {
+    if (e.kind != Expectation::Kind::Scene && e.kind != Expectation::Kind::Setting) {
         const auto object = in.text(line, "object");
         ok = ok && object;
         if (object) e.object = *object;
@@ -413,6 +431,7 @@ std::string Expectation::describe() const {
         case Kind::Field:
             s = inQuotes(object) + " " + component + "." + field + " " + std::string(opText(op)) + " " + value.dump();
             break;
+        case Kind::Setting: s = "setting " + inQuotes(key) + " " + std::string(opText(op)) + " " + value.dump(); break;
     }
     switch (when) {
         case When::AnyFrame: return kind == Kind::Scene ? s : s + " at some frame";

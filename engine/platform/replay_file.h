@@ -40,10 +40,12 @@
 // the same buttons when the replay plays.
 //
 // Expectations ("expect"): "scene" (name), "position" (object, axis x|y, op, value), "object"
-// (object, optional active: true|false) and "field" (object, component, field, op default "==",
-// value, compared with the field's encoded value). Each holds "when": "any" (at some frame; the
-// default of scene and position), "end" (after the last frame; the default of object and field), or
-// at "frame": N (right after frame N). Ops: == != < <= > >=.
+// (object, optional active: true|false), "field" (object, component, field, op default "==",
+// value, compared with the field's encoded value) and "setting" (key, op default "==", value: a
+// string compares with the settings store's string under the key, a number with its int). Each
+// holds "when": "any" (at some frame; the default of scene and position), "end" (after the last
+// frame; the default of object, field and setting), or at "frame": N (right after frame N). Ops:
+// == != < <= > >=.
 
 #include <cstdint>
 #include <filesystem>
@@ -92,7 +94,7 @@ struct ReplayHeader {
 
 /// An outcome a replay file expects of its run.
 struct Expectation {
-    enum class Kind { Scene, Position, Object, Field };
+    enum class Kind { Scene, Position, Object, Field, Setting };
     enum class When { AnyFrame, End, AtFrame };
     enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
 
@@ -106,8 +108,9 @@ struct Expectation {
     bool active = true;       ///< Object: active in the hierarchy (true) or present but inactive.
     std::string component;    ///< Field: the registered component type.
     std::string field;        ///< Field: the field's content name.
+    std::string key;          ///< Setting: the settings store's key.
     Op op = Op::Eq;
-    nlohmann::json value;  ///< Position: a number; Field: any JSON value.
+    nlohmann::json value;  ///< Position: a number; Field: any JSON value; Setting: a string or a number.
 
     /// The outcome in words: `"Runner" x >= 12 at some frame`.
     std::string describe() const;

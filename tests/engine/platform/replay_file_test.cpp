@@ -179,7 +179,11 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
          kHeader + "\n{\"frame\": 1, \"pointers\": [{\"kind\": \"tap\", \"id\": 0, \"x\": 1, \"y\": 1}]}\n{\"end\": 5}",
          "line 2, /pointers/0/kind", "unknown pointer kind 'tap' (known: down, move, up, cancel)"},
         {"unknown outcome", kHeader + "\n{\"expect\": \"win\"}\n{\"end\": 5}", "line 2, /expect",
-         "unknown expectation 'win' (known: scene, position, object, field)"},
+         "unknown expectation 'win' (known: scene, position, object, field, setting)"},
+        {"setting of a list", kHeader + "\n{\"expect\": \"setting\", \"key\": \"K\", \"value\": [1]}\n{\"end\": 5}",
+         "line 2, /value", "expected a string or a number, found a list of 1"},
+        {"setting without key", kHeader + "\n{\"expect\": \"setting\", \"value\": 1}\n{\"end\": 5}", "line 2",
+         "missing key 'key'"},
         {"bad op",
          kHeader + "\n{\"expect\": \"position\", \"object\": \"A\", \"axis\": \"x\", \"op\": \"=>\", \"value\": "
                    "1}\n{\"end\": 5}",

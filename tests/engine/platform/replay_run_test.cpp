@@ -29,8 +29,9 @@ using testing_support::TempDir;
 namespace {
 
 // Walks with the arrow keys, climbs with the "Vertical" axis, jumps a random height on Space and
-// counts taps: every kind of input leaves a trace in its fields and its position. Escape quits the
-// game, as a title screen's Quit button does.
+// counts taps: every kind of input leaves a trace in its fields and its position. A jump is also
+// kept in the settings store ("Jumps", and "LastKey" = "Space"). Escape quits the game, as a title
+// screen's Quit button does.
 class Walker : public Component {
 public:
     float speed = 1.0f;
@@ -49,6 +50,8 @@ public:
         if (in.wasPressed(Key::Space)) {
             ++jumps;
             lift += random().range(0.5f, 1.5f);
+            engine().settings().setInt("Jumps", jumps);
+            engine().settings().setString("LastKey", "Space");
         }
         for (const auto& e : in.pointerEvents())
             if (e.kind == PointerEvent::Kind::Down) {
@@ -330,6 +333,13 @@ TEST_F(ReplayRunTest, EveryOutcomeThatFailsIsNamedAndFailsTheRun) {
          false, "it was 1"},
         {R"({"expect": "field", "object": "Flag", "component": "Walker", "field": "jumps", "value": 0})", false,
          "it had no Walker"},
+        {R"({"expect": "setting", "key": "Jumps", "value": 2})", true, ""},
+        {R"({"expect": "setting", "key": "Jumps", "op": ">", "value": 2})", false, "it was 2"},
+        {R"({"expect": "setting", "key": "Jumps", "value": 1, "frame": 20})", true, ""},
+        {R"({"expect": "setting", "key": "LastKey", "value": "Space"})", true, ""},
+        {R"({"expect": "setting", "key": "LastKey", "value": "Escape"})", false, "it was \"Space\""},
+        {R"({"expect": "setting", "key": "Unwritten", "value": ""})", true, ""},
+        {R"({"expect": "setting", "key": "Unwritten", "value": 0, "when": "any"})", true, ""},
     };
     std::string text = kHeader + "\n" + R"({"hold": "Right", "from": 1, "frames": 60})" + "\n" +
                        R"({"hold": "Left", "from": 61, "frames": 30})" + "\n" + R"({"tap": "Space", "frame": 10})" +
