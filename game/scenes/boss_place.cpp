@@ -92,6 +92,13 @@ bool BossPlace::findCast(Cast& cast, bool boss2Panel, Brain brain) {
 
 void BossPlace::hideBar(const Cast& cast) const { cast.hpBar->setActive(false); }
 
+bool BossPlace::openCast(Cast& cast) {
+    if (!findCast(cast, false, Brain::Enemy0)) return false;
+    hideBar(cast);
+    hideHud();
+    return true;
+}
+
 void BossPlace::hideHud() const { Ref<UIManager>(world().findObjectOfType<UIManager>())->SetAllUI(false); }
 
 void BossPlace::walkPlayer(const Cast& cast) const {
@@ -157,9 +164,7 @@ Sequence BossPlace::StartSound(float timeToStart, float soundGrowingMultiple) {
 Sequence BossPlace::bossShowing_76() {
     if (!beginIntroduction()) co_return;
     Cast cast;
-    if (!findCast(cast, false, Brain::Enemy0)) co_return;
-    hideBar(cast);
-    hideHud();
+    if (!openCast(cast)) co_return;
     crossFade(0.0f, 0.5f);
     walkPlayer(cast);
     co_await walkUntil(cast, arenaX());
@@ -180,9 +185,7 @@ Sequence BossPlace::bossShowing_1() {
     sky.stopSequence("levelEvent");
     sky.startSequence("returnColor");
     Cast cast;
-    if (!findCast(cast, false, Brain::Enemy0)) co_return;
-    hideBar(cast);
-    hideHud();
+    if (!openCast(cast)) co_return;
     walkPlayer(cast);
     co_await walkUntil(cast, xOf(cast.boss));
 
@@ -329,9 +332,7 @@ Sequence BossPlace::bossShowing_3() {
     Ref<Level3>(named(world(), "Sky_Block")->getComponent<Level3>())->setEnabled(false);
     Ref<RewindController>(world().findObjectOfType<RewindController>())->setEnabled(false);
     Cast cast;
-    if (!findCast(cast, false, Brain::Enemy0)) co_return;
-    hideBar(cast);
-    hideHud();
+    if (!openCast(cast)) co_return;
     walkPlayer(cast);
     co_await walkUntil(cast, xOf(cast.boss));
 
@@ -360,9 +361,7 @@ Sequence BossPlace::bossShowing_3() {
 Sequence BossPlace::bossShowing_4() {
     if (!beginIntroduction()) co_return;
     Cast cast;
-    if (!findCast(cast, false, Brain::Enemy0)) co_return;
-    hideBar(cast);
-    hideHud();
+    if (!openCast(cast)) co_return;
     walkPlayer(cast);
     co_await walkUntil(cast, arenaX());
 
@@ -379,9 +378,7 @@ Sequence BossPlace::bossShowing_4() {
 Sequence BossPlace::bossShowing_5() {
     if (!beginIntroduction()) co_return;
     Cast cast;
-    if (!findCast(cast, false, Brain::Enemy0)) co_return;
-    hideBar(cast);
-    hideHud();
+    if (!openCast(cast)) co_return;
     walkPlayer(cast);
     crossFade(1.0f, 0.4f);
     co_await walkUntil(cast, arenaX());

@@ -55,6 +55,9 @@ private:
     /// child 0). A boss without one is a content fault: logged once, and the fight opens at once
     /// without a bar (false), so that the level can still be played.
     bool findCast(Cast& cast, bool boss2Panel, Brain brain);
+    /// Opening (a) to (c) of the introductions of a boss on the melee brain with its HP bar as
+    /// child 0: the cast found, its bar and the HUD hidden. False as findCast.
+    bool openCast(Cast& cast);
     /// Opening: the HP bar hidden, and/or the HUD hidden, and/or the player walked to the right.
     void hideBar(const Cast& cast) const;
     void hideHud() const;
