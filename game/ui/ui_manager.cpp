@@ -132,9 +132,29 @@ void UIManager::ClickSound() {}
 void UIManager::Pause(bool isPause) {
     PausePanel->setActive(isPause);
     SetAllUI(!isPause);
+    setTitleAside(isPause);
     Ref<engine::Animator>(AnimatedCircle->getComponent<engine::Animator>())->setBool("Anim", isPause);
     mutableTime().setTimeScale(isPause ? 0.0f : 1.0f);
     IsPaused = isPause;
+}
+
+void UIManager::setTitleAside(bool aside) {
+    // The level's caption and glyph sort over the transition cover, and so over the pause panel:
+    // a pause during the title would show "ACT n" across the panel. They step aside while it is
+    // up and come back as they were; the title's own timing is on scaled time, frozen meanwhile.
+    if (aside) {
+        auto putAside = [this](const Ref<GameObject>& object) {
+            if (!object || !object->activeSelf()) return;
+            object->setActive(false);
+            titleAside_.push_back(object);
+        };
+        putAside(ACTText);
+        for (const Ref<GameObject>& glyph : Hieroglyps) putAside(glyph);
+        return;
+    }
+    for (const Ref<GameObject>& object : titleAside_)
+        if (object) object->setActive(true);
+    titleAside_.clear();
 }
 
 bool UIManager::livePlay() const { return !IsPaused && isActive() && !(PausePanel && PausePanel->activeSelf()); }

@@ -103,6 +103,10 @@ private:
     bool livePlay() const;
     /// Hieroglyps[index]; throws engine::MissingReference past the list's end.
     engine::GameObject& hieroglyph(int index) const;
+    /// Hides the shown level caption and glyphs while the pause panel is up, and shows them again.
+    void setTitleAside(bool aside);
+
+    std::vector<engine::Ref<engine::GameObject>> titleAside_;  ///< What the pause panel hid.
 };
 
 }  // namespace game

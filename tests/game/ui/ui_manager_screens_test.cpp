@@ -218,6 +218,33 @@ TEST_F(LevelTitle, CaptionThenHieroglyphThenBothFadeWithTheCover) {
     EXPECT_FALSE(ui().HieroglypScaleStopping);
 }
 
+TEST_F(LevelTitle, APauseDuringTheTitleHidesItAndResumeBringsItBackWhereItWas) {
+    // The caption and glyph sort over the cover, which sorts over the pause panel.
+    game::TransitionController::Instance->ShowTransition();
+    s.runFor(4.2f);
+    ASSERT_TRUE(caption().activeSelf());
+    ASSERT_TRUE(glyph().activeSelf());
+    const float alpha = caption().getComponent<engine::HudText>()->color.a;
+
+    ui().Pause(true);
+    s.runFor(1.0f);
+    EXPECT_FALSE(caption().activeSelf()) << "ACT 1 would be drawn across the pause panel";
+    EXPECT_FALSE(glyph().activeSelf());
+    ui().Pause(true);  // a second pause request changes nothing
+    ui().Pause(false);
+    EXPECT_TRUE(caption().activeSelf());
+    EXPECT_TRUE(glyph().activeSelf());
+    EXPECT_EQ(caption().getComponent<engine::HudText>()->color.a, alpha) << "the title goes on where it was";
+    for (int i = 0; i < 7; ++i) {
+        if (i == 1) continue;
+        EXPECT_FALSE(ui().Hieroglyps.at(i)->activeSelf()) << "glyph " << i << " was never shown";
+    }
+
+    s.runFor(6.0f);
+    EXPECT_FALSE(caption().activeSelf()) << "and ends as usual";
+    EXPECT_FALSE(glyph().activeSelf());
+}
+
 TEST_F(LevelTitle, DontShowHSkipsTitleAndLeavesTheCover) {
     ui().dontShowH = true;
     game::TransitionController::Instance->ShowTransition();
