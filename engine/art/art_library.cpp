@@ -210,7 +210,10 @@ int ArtLibrary::addTo(SpriteLibrary& library) const {
     return added;
 }
 
-fs::path artCacheDir(const Engine& engine) { return engine.userDataDir() / "art-cache"; }
+fs::path artCacheDir(const Engine& engine) {
+    const fs::path folder = engine.cacheDir();
+    return folder.empty() ? fs::path() : folder / "art-cache";
+}
 
 }  // namespace art
 

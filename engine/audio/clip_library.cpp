@@ -68,7 +68,7 @@ void readDefinitionFiles(const fs::path& dir, ContentErrors& errors, Use use) {
 }
 
 fs::path userCacheDir(const Engine& engine) {
-    const fs::path data = engine.userDataDir();
+    const fs::path data = engine.cacheDir();
     return data.empty() ? fs::path() : data / "sound-cache";
 }
 

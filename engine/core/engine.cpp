@@ -22,6 +22,8 @@ std::filesystem::path Engine::userDataDir() const {
     return config_.settingsDir.empty() ? defaultUserDataDir(config_.appName) : config_.settingsDir;
 }
 
+std::filesystem::path Engine::cacheDir() const { return config_.cacheDir.empty() ? userDataDir() : config_.cacheDir; }
+
 Engine::Engine(EngineConfig config, const RegisterTypes& registerTypes)
     : config_(std::move(config)),
       random_(config_.seed),

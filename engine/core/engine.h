@@ -37,8 +37,11 @@ namespace engine {
 struct EngineConfig {
     std::filesystem::path contentDir;   ///< The content folder (project.json, scenes/, resources/).
     std::filesystem::path settingsDir;  ///< Folder of the settings store; empty: the user's data folder.
-    std::string appName = "game";       ///< Names the user's data folder.
-    std::uint64_t seed = 1;             ///< Seed of the random source.
+    /// Folder of the built art and sound caches; empty: the user's data folder (userDataDir).
+    /// Test runs share one, so that each fresh settings folder does not draw every atlas again.
+    std::filesystem::path cacheDir;
+    std::string appName = "game";  ///< Names the user's data folder.
+    std::uint64_t seed = 1;        ///< Seed of the random source.
 };
 
 /// Registers component types; the engine calls it once, before it reads the project. The engine
@@ -70,6 +73,8 @@ public:
     /// The folder of the player's files: the settings store and the art and sound caches
     /// (config().settingsDir, or the user's data folder for the app when that is empty).
     std::filesystem::path userDataDir() const;
+    /// Where the art and sound caches go: config().cacheDir, or userDataDir() when that is empty.
+    std::filesystem::path cacheDir() const;
     /// The window or offscreen surface; the render system keeps it current.
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }

@@ -87,6 +87,9 @@ std::optional<RunOptions> parseCommandLine(int argc, const char* const* argv, st
         } else if (arg == "--settings") {
             if (!value(v)) return std::nullopt;
             o.settingsDir = std::string(v);
+        } else if (arg == "--cache") {
+            if (!value(v)) return std::nullopt;
+            o.cacheDir = std::string(v);
         } else if (arg == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = std::string(v);
@@ -145,6 +148,8 @@ std::string usage(const std::string& program) {
            "  --dt SECONDS       the real delta of a headless frame (default 1/60)\n"
            "  --seed N           seed of the random source (default 1)\n"
            "  --settings DIR     folder of the settings store (default: the user's data folder)\n"
+           "  --cache DIR        folder of the built art and sound caches (default: the settings\n"
+           "                     folder)\n"
            "  --content DIR      content folder (default: the installed content)\n"
            "  --state-hash       print 'state-hash: HEX' of the world state as the last line\n"
            "  --frame-stats      print frame-cost statistics (median, 99th percentile, max) and the\n"

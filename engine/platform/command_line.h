@@ -36,6 +36,7 @@ struct RunOptions {
     std::uint64_t seed = 1;               ///< --seed N
     bool seedGiven = false;               ///< --seed was on the command line (a replay must agree)
     bool dtGiven = false;                 ///< --dt was on the command line (a replay must agree)
+    std::filesystem::path cacheDir;       ///< --cache DIR; empty: beside the settings
     std::filesystem::path settingsDir;    ///< --settings DIR; empty: the user's data folder
     std::filesystem::path contentDir;     ///< --content DIR; empty: the installed content
     bool stateHash = false;               ///< --state-hash

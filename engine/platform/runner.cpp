@@ -178,6 +178,7 @@ int runGame(const RunOptions& given, const GameSetup& setup) {
     EngineConfig config;
     config.contentDir = options.contentDir.empty() ? setup.contentDir : options.contentDir;
     config.settingsDir = options.settingsDir;
+    config.cacheDir = options.cacheDir;
     config.seed = options.seed;
     config.appName = setup.appName;
     const auto session = std::make_shared<Session>(options, config, setup.registerTypes);

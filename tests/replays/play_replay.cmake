@@ -1,11 +1,12 @@
 # Plays one replay headless twice, each time with fresh settings: every outcome the file expects
 # must hold, and both runs must end in the same state hash. Invoked by CTest with
-# -DGAME=<game executable> -DREPLAY=<replay file> -DSETTINGS=<scratch settings folder>.
+# -DGAME=<game executable> -DREPLAY=<replay file> -DSETTINGS=<scratch settings folder>
+# -DCACHE=<the tests' shared art and sound cache>.
 
 function(play out)
   file(REMOVE_RECURSE "${SETTINGS}")
   execute_process(
-    COMMAND "${GAME}" --replay "${REPLAY}" --headless --settings "${SETTINGS}" --state-hash
+    COMMAND "${GAME}" --replay "${REPLAY}" --headless --settings "${SETTINGS}" --cache "${CACHE}" --state-hash
     OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${REPLAY} exited with ${rc}:\n${stderr}${stdout}")

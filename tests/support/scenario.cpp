@@ -36,6 +36,7 @@ Scenario::Scenario(Options options) : options_(std::move(options)) {
     engine::EngineConfig config;
     config.contentDir = options_.content;
     config.settingsDir = settingsDir_.path();
+    config.cacheDir = options_.cache;
     config.seed = options_.seed;
     const bool gameComponents = options_.gameComponents;
     const engine::RegisterTypes extra = options_.extraComponents;

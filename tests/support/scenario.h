@@ -30,6 +30,10 @@ public:
         /// Add SDL's live input system ahead of every other (as a windowed run has it), so that
         /// events given to SDL_PushEvent reach the game as a player's keys and fingers would.
         bool liveInput = false;
+        /// The built art and sound caches: one folder for every test of the build, so that a
+        /// fresh settings folder does not draw every atlas again (under the sanitizers a level
+        /// took 30 s to draw and 3 s to read). Empty: in the settings folder, as a player has them.
+        std::filesystem::path cache = TEST_CACHE_DIR;
     };
 
     Scenario();

@@ -87,11 +87,23 @@ TEST(ClipLibrary, ClipsAddedAtRunTimeAreFoundAndWinOverDefinitions) {
 }
 
 TEST(ClipLibrary, TheEnginesLibraryReadsTheContentAndCachesInTheUserFolder) {
-    testing_support::Scenario s(audio_test::fixtureContent());
+    testing_support::Scenario::Options options = audio_test::fixtureContent();
+    options.cache.clear();  // as a player runs the game: no cache folder of its own
+    testing_support::Scenario s(options);
     ClipLibrary& lib = s.engine().service<ClipLibrary>();
     EXPECT_EQ(lib.soundsDir(), fs::path(TEST_FIXTURES_DIR "/audio/sounds"));
     ASSERT_NE(lib.find("Music/Phrase"), nullptr);
     EXPECT_EQ(filesIn(s.settingsDir() / "sound-cache"), 1u);
+}
+
+TEST(ClipLibrary, AGivenCacheFolderTakesTheCacheOutOfTheUserFolder) {
+    TempDir cache;
+    testing_support::Scenario::Options options = audio_test::fixtureContent();
+    options.cache = cache.path();
+    testing_support::Scenario s(options);
+    ASSERT_NE(s.engine().service<ClipLibrary>().find("Music/Phrase"), nullptr);
+    EXPECT_EQ(filesIn(cache.path() / "sound-cache"), 1u);
+    EXPECT_FALSE(fs::exists(s.settingsDir() / "sound-cache"));
 }
 
 // ---- the disk cache -----------------------------------------------------------------------
