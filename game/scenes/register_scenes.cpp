@@ -2,6 +2,7 @@
 #include "game/scenes/boss_place.h"
 #include "game/scenes/level1.h"
 #include "game/scenes/level3.h"
+#include "game/scenes/level_event_trigger.h"
 #include "game/scenes/scene_manager.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void registerScenesComponents(engine::TypeRegistry& registry) {
     registry.add<BossPlace>("BossPlace");
     registry.add<Level1>("Level1");
     registry.add<Level3>("Level3");
+    registry.add<LevelEventTrigger>("LevelEventTrigger");
     registry.add<SceneManager>("SceneManager");
 }
 

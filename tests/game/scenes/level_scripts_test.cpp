@@ -150,3 +150,45 @@ TEST_F(LevelScripts, Level3sWavesHoldStillWhileTheGameIsPaused) {
     s.runFor(0.3f);
     EXPECT_FALSE(first);
 }
+
+// ---- the one-shot triggers that switch a sky script on ----------------------------------------
+
+struct TriggerCase {
+    const char* trigger;
+    bool level1, level3, instructions;  ///< What is on once the player has walked in.
+};
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.trigger; }
+class SkyTrigger : public LevelScripts, public ::testing::WithParamInterface<TriggerCase> {
+protected:
+    void put(const char* object, float x) {
+        engine::Transform& t = at(object).transform();
+        t.setPosition({x, t.position().y, t.position().z});
+    }
+};
+
+TEST_P(SkyTrigger, ThePlayerSwitchesItsScriptOnOnceAndOthersPassThrough) {
+    const TriggerCase& c = GetParam();
+    engine::GameObject& trigger = at(std::string("Triggers/") + c.trigger);
+    const float x = trigger.transform().position().x;
+
+    put("Stranger", x);  // an enemy walking in changes nothing
+    s.runFor(0.2f);
+    ASSERT_TRUE(trigger.activeSelf());
+    EXPECT_FALSE(level1().enabled());
+    EXPECT_FALSE(level3().enabled());
+
+    put("Player", x);
+    s.runFor(0.2f);
+    EXPECT_FALSE(trigger.activeSelf()) << "fires once";
+    EXPECT_EQ(level1().enabled(), c.level1);
+    EXPECT_EQ(level3().enabled(), c.level3);
+    EXPECT_EQ(at("Instructions").activeSelf(), c.instructions);
+    if (c.level1) {
+        EXPECT_TRUE(level1().isSequenceRunning("levelEvent")) << "its loop starts at once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SkyTrigger,
+                         ::testing::Values(TriggerCase{"Sky1", true, false, true},
+                                           TriggerCase{"Sky3", false, true, false},
+                                           TriggerCase{"Other", false, false, true}));
