@@ -1,10 +1,11 @@
 # Runs level "0" headless with --frame-stats: the frame costs keep their line, and the draw calls
 # per frame follow on their own, in order (median <= p99 <= max) and above none, since the level
-# draws its world and its HUD every frame. Invoked by CTest with -DGAME=<path to the game executable>.
+# draws its world and its HUD every frame. Invoked by CTest with -DGAME=<path to the game executable>
+# and -DCACHE=<the tests' shared art and sound cache>.
 
 execute_process(
   COMMAND ${GAME} --headless --scene 0 --frames 30 --window 844x390 --frame-stats
-          --settings ${CMAKE_CURRENT_BINARY_DIR}/frame-stats-settings
+          --settings ${CMAKE_CURRENT_BINARY_DIR}/frame-stats-settings --cache ${CACHE}
   OUTPUT_VARIABLE stdout RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the headless run exited with ${rc}:\n${stdout}")

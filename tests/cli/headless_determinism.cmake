@@ -1,10 +1,11 @@
 # Runs the game headless three times: the same seed and delta must print the same state hash,
-# another seed a different one. Invoked by CTest with -DGAME=<path to the game executable>.
+# another seed a different one. Invoked by CTest with -DGAME=<path to the game executable> and
+# -DCACHE=<the tests' shared art and sound cache>.
 
 function(run_hash seed out)
   execute_process(
     COMMAND ${GAME} --headless --scene 0 --frames 120 --seed ${seed} --dt 0.0166667
-            --settings ${CMAKE_CURRENT_BINARY_DIR}/determinism-settings --state-hash
+            --settings ${CMAKE_CURRENT_BINARY_DIR}/determinism-settings --cache ${CACHE} --state-hash
     OUTPUT_VARIABLE stdout RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the headless run exited with ${rc}:\n${stdout}")
