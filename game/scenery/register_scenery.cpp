@@ -1,12 +1,20 @@
 #include "game/register.h"
+#include "game/scenery/boss1_bg_element_parallax.h"
 #include "game/scenery/camera_movement.h"
+#include "game/scenery/fade_fx.h"
 #include "game/scenery/level4_thunder.h"
+#include "game/scenery/occlusion.h"
+#include "game/scenery/parallax.h"
 
 namespace game {
 
 void registerSceneryComponents(engine::TypeRegistry& registry) {
     registry.add<CameraMovement>("CameraMovement");
     registry.add<Level4Thunder>("Level4Thunder");
+    registry.add<Parallax>("Parallax");
+    registry.add<Boss1BGElementParallax>("Boss1BGElementParallax");
+    registry.add<Occlusion>("Occlusion");
+    registry.add<FadeFX>("FadeFX");
 }
 
 }  // namespace game

@@ -1,0 +1,55 @@
+#include "game/scenery/occlusion.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game {
+
+namespace {
+
+/// The camera's view area carries the tag; nothing else switches decoration.
+bool isCamera(const engine::Collider& other) { return other.gameObject().compareTag("MainCamera"); }
+
+/// The object's component registered as `typeName`, or nullptr. The raven is reached by name,
+/// so that decoration does not depend on the enemies' code.
+engine::Component* componentNamed(const engine::GameObject& go, std::string_view typeName) {
+    for (const auto& c : go.components())
+        if (c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void Occlusion::start() { show(false); }
+
+void Occlusion::onTriggerEnter(engine::Collider& other) {
+    if (isCamera(other)) show(true);
+}
+
+void Occlusion::onTriggerExit(engine::Collider& other) {
+    if (isCamera(other)) show(false);
+}
+
+void Occlusion::show(bool on) {
+    engine::GameObject& go = gameObject();
+    if (disableGOs)
+        for (engine::Transform* child : go.transform().children()) child->gameObject().setActive(on);
+    if (disableAnim) engine::Ref<engine::Animator>(go.getComponent<engine::Animator>())->setEnabled(on);
+    if (disableSR) engine::Ref<engine::SpriteRenderer>(go.getComponent<engine::SpriteRenderer>())->setEnabled(on);
+    if (disableBird) {
+        engine::Component* raven = componentNamed(go, "Raven");
+        if (!raven) throw engine::MissingReference("no Raven on " + go.path());
+        raven->setEnabled(on);
+    }
+}
+
+void Occlusion::reflect(engine::TypeBuilder<Occlusion>& t) {
+    t.field("disableSR", &Occlusion::disableSR)
+        .field("disableAnim", &Occlusion::disableAnim)
+        .field("disableGOs", &Occlusion::disableGOs)
+        .field("disableBird", &Occlusion::disableBird);
+}
+
+}  // namespace game
