@@ -13,7 +13,7 @@
 namespace engine {
 
 /// The keys the game reads. The platform maps its own key codes onto these.
-enum class Key { Left, Right, Up, Down, Space, Backspace, Escape, Enter, Count };
+enum class Key { Left, Right, Up, Down, Space, Backspace, Escape, Enter, Interact, Count };
 
 /// A finger or the mouse, on the screen. Every finger is its own pointer, so one thumb can
 /// hold the d-pad while the other taps a button.

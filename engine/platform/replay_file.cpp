@@ -20,7 +20,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "Left", "Right", "Up", "Down", "Space", "Backspace", "Escape", "Enter"};
+    "Left", "Right", "Up", "Down", "Space", "Backspace", "Escape", "Enter", "Interact"};
 
 constexpr std::array<std::string_view, 4> kPointerKinds = {"down", "move", "up", "cancel"};
 constexpr std::array<std::string_view, 5> kExpectationKinds = {"scene", "position", "object", "field", "setting"};

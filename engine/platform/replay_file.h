@@ -23,7 +23,7 @@
 // Held keys are what the game saw in the frame: a key tapped between two frames was held for
 // one frame, and a tap line (or a hold of one frame) gives exactly that. The keys newly held in a
 // frame are its presses, taken in key order (Left, Right, Up, Down, Space, Backspace, Escape,
-// Enter). Version 2 adds a frame line's "presses" for a frame whose presses were not just that:
+// Enter, Interact). Version 2 adds a frame line's "presses" for a frame whose presses were not just that:
 //
 //     {"frame": 40, "held": ["Down", "Enter"], "presses": ["Enter", "Down"]}   Enter went down first
 //     {"frame": 41, "held": ["Down"], "presses": ["Down", "Down"]}             Down tapped twice more

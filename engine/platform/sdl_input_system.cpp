@@ -23,6 +23,7 @@ unsigned long keyOfScancode(SDL_Scancode code) {
         case SDL_SCANCODE_ESCAPE: return bit(Key::Escape);
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: return bit(Key::Enter);
+        case SDL_SCANCODE_E: return bit(Key::Interact);
         default: return 0;
     }
 }
@@ -36,6 +37,8 @@ unsigned long keyOfButton(int button) {
         case SDL_CONTROLLER_BUTTON_Y: return bit(Key::Backspace);
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK: return bit(Key::Escape);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return bit(Key::Interact);
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bit(Key::Left);
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return bit(Key::Right);
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return bit(Key::Up);

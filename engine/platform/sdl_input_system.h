@@ -3,11 +3,12 @@
 // Engine::input(), plus quitting and the app going to the background or losing focus.
 //
 // Keyboard: the arrow keys, Space, Backspace, Escape and Enter (the keypad's Enter too) hold the
-// keys of the same name; key repeats are ignored.
+// keys of the same name, and E holds Interact; key repeats are ignored.
 // Game controllers, plugged in at any time: the d-pad and the left stick (past the dead zone)
 // hold Left/Right/Up/Down; A is Enter (it confirms on a menu's focus and jumps in play), B is Down
-// (glide), X is Space, Y is Backspace (the combos), Start and Back are Escape (pause). A key is
-// held while any keyboard key or controller holds it.
+// (glide), X is Space, Y is Backspace (the combos), Start and Back are Escape (pause), and either
+// shoulder button is Interact (a tutorial mark's prompt). A key is held while any keyboard key or
+// controller holds it.
 // Touch: every finger is its own pointer, numbered from 0 (the lowest number free when it lands);
 // the mouse's left button is pointer -1. SDL's mouse events made from touches and its touches
 // made from the mouse are dropped, so no press arrives twice.

@@ -30,7 +30,7 @@ TEST(ReplayFile, RecordedLinesReadBackExactly) {
     header.seed = 18446744073709551615ull;
     header.dt = 1.0f / 60.0f;
     FrameInput a;
-    a.held = bit(Key::Right) | bit(Key::Space);
+    a.held = bit(Key::Right) | bit(Key::Space) | bit(Key::Interact);
     a.axes = {{"Vertical", 0.1f}, {"Horizontal", -1.0f / 3.0f}};
     a.pointers = {{PointerEvent::Kind::Down, 0, {123.456f, 0.1f}}, {PointerEvent::Kind::Cancel, -1, {1e-3f, 719.99f}}};
     FrameInput b;  // everything let go
@@ -50,7 +50,7 @@ TEST(ReplayFile, RecordedLinesReadBackExactly) {
     EXPECT_EQ(r->keyframes[0].input, a);
     EXPECT_EQ(r->keyframes[1].input, b);
     // Readable: key names and short decimals, not bits and 17 digits.
-    EXPECT_NE(text.find(R"("held":["Right","Space"])"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("held":["Right","Space","Interact"])"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("dt":0.016666668)"), std::string::npos) << text;
     EXPECT_FALSE(r->header.window) << "a header without a screen reads as none";
 
@@ -165,9 +165,11 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
         {"typo in a key", kHeader + "\n{\"frame\": 1, \"hled\": [\"Left\"]}\n{\"end\": 5}", "line 2, /hled",
          "unknown key 'hled' of a frame line (known: frame, held, axes, pointers)"},
         {"unknown key name", kHeader + "\n{\"frame\": 1, \"held\": [\"Left\", \"Jump\"]}\n{\"end\": 5}",
-         "line 2, /held/1", "unknown input key 'Jump' (known: Left, Right, Up, Down, Space, Backspace, Escape, Enter)"},
+         "line 2, /held/1",
+         "unknown input key 'Jump' (known: Left, Right, Up, Down, Space, Backspace, Escape, Enter, Interact)"},
         {"held of another kind", kHeader + "\n{\"frame\": 1, \"held\": 3}\n{\"end\": 5}", "line 2, /held",
-         "expected a key name or a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter), found "
+         "expected a key name or a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter, "
+         "Interact), found "
          "the number 3"},
         {"frames out of order", kHeader + "\n{\"frame\": 4}\n{\"frame\": 4}\n{\"end\": 5}", "line 3",
          "frame 4 comes after frame 4"},
@@ -199,7 +201,7 @@ TEST(ReplayFile, MistakesNameTheFileAndLine) {
          "unknown key 'presses' of a frame line"},
         {"presses not a list", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": \"Down\"}\n{\"end\": 5}",
          "line 2, /presses",
-         "expected a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter) in "
+         "expected a list of key names (Left, Right, Up, Down, Space, Backspace, Escape, Enter, Interact) in "
          "the order they were pressed, found the string \"Down\""},
         {"presses empty", kHeader2 + "\n{\"frame\": 1, \"held\": \"Down\", \"presses\": []}\n{\"end\": 5}",
          "line 2, /presses", "in the order they were pressed, found a list of 0"},

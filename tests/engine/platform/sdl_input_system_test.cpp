@@ -147,6 +147,7 @@ TEST_F(SdlInputTest, EachMappedKeyHoldsItsKeyUntilReleased) {
         {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},  {SDL_SCANCODE_UP, Key::Up},
         {SDL_SCANCODE_DOWN, Key::Down},     {SDL_SCANCODE_SPACE, Key::Space},  {SDL_SCANCODE_BACKSPACE, Key::Backspace},
         {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
+        {SDL_SCANCODE_E, Key::Interact},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
@@ -211,12 +212,19 @@ TEST_F(SdlInputTest, ControllerButtonsHoldTheKeyboardsKeys) {
         int button;
         unsigned long keys;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, bit(Key::Enter)},        {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
-        {SDL_CONTROLLER_BUTTON_B, bit(Key::Down)},         {SDL_CONTROLLER_BUTTON_Y, bit(Key::Backspace)},
-        {SDL_CONTROLLER_BUTTON_START, bit(Key::Escape)},   {SDL_CONTROLLER_BUTTON_BACK, bit(Key::Escape)},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, bit(Key::Left)}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, bit(Key::Right)},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, bit(Key::Up)},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, bit(Key::Down)},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
+        {SDL_CONTROLLER_BUTTON_A, bit(Key::Enter)},
+        {SDL_CONTROLLER_BUTTON_X, bit(Key::Space)},
+        {SDL_CONTROLLER_BUTTON_B, bit(Key::Down)},
+        {SDL_CONTROLLER_BUTTON_Y, bit(Key::Backspace)},
+        {SDL_CONTROLLER_BUTTON_START, bit(Key::Escape)},
+        {SDL_CONTROLLER_BUTTON_BACK, bit(Key::Escape)},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, bit(Key::Left)},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, bit(Key::Right)},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, bit(Key::Up)},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, bit(Key::Down)},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, bit(Key::Interact)},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, bit(Key::Interact)},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(c.button)));
