@@ -65,7 +65,7 @@ TEST_F(QuickTimePrompt, ShowsWhileTheHudIsHiddenBigInsideTheSafeAreaUnderTheRigh
     // On the right thumb's side and low: it covers where jump and the simple attack rest.
     ui().SetAllUI(true);
     s.step();
-    for (const char* control : {"HUD/Jump", "HUD/AttackSimple"}) {
+    for (const char* control : {"HUD/Jump", "HUD/AttackSimpleSlot/AttackSimple"}) {
         const engine::Rect c = rectOf(control);
         const float cx = c.x + c.width / 2, cy = c.y + c.height / 2;
         const bool under = cx > r.x && cx < r.x + r.width && cy > r.y - r.height / 2 && cy < r.y + r.height * 1.5f;

@@ -191,8 +191,12 @@ struct Touch {
 };
 
 const Touch kTouches[] = {
-    {"HUD/DPad/Left", true, runsLeft},    {"HUD/DPad/Right", true, runsRight},          {"HUD/Jump", false, jumps},
-    {"HUD/AttackSimple", false, strikes}, {"HUD/AttackSpecial", false, strikesSpecial}, {"HUD/Glide", false, glides},
+    {"HUD/DPad/Left", true, runsLeft},
+    {"HUD/DPad/Right", true, runsRight},
+    {"HUD/Jump", false, jumps},
+    {"HUD/AttackSimpleSlot/AttackSimple", false, strikes},
+    {"HUD/AttackSpecialSlot/AttackSpecial", false, strikesSpecial},
+    {"HUD/GlideSlot/Glide", false, glides},
     {"HUD/Pause", false, pauses},
 };
 

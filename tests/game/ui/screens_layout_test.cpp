@@ -82,7 +82,8 @@ TEST_F(ScreensLayout, TheLevelHudKeepsToItsCornersOnEveryShape) {
     ASSERT_TRUE(s.load("0"));
     s.step();
     const std::vector<std::string> left = {"HUD/DPad/Left", "HUD/DPad/Right"};
-    const std::vector<std::string> right = {"HUD/Jump", "HUD/AttackSimple", "HUD/AttackSpecial", "HUD/Glide"};
+    const std::vector<std::string> right = {"HUD/Jump", "HUD/AttackSimpleSlot/AttackSimple",
+                                            "HUD/AttackSpecialSlot/AttackSpecial", "HUD/GlideSlot/Glide"};
     for (const ScreenCase& c : kScreens) {
         SCOPED_TRACE(c.name);
         use(c);
