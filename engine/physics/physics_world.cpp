@@ -146,6 +146,10 @@ void PhysicsWorld::step(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;
     for (Rigidbody2D* rb : bodies_.items()) rb->afterStep();
+    // Box2D begins and ends contacts in the order of its broad-phase tree, which any other
+    // collider reshapes; reporting a step's changes by the pairs' colliders, in the order they
+    // switched on, keeps one object's reports in the same order whatever else is in the world.
+    std::sort(changed_.begin(), changed_.end());
     deliverTriggers();
 }
 

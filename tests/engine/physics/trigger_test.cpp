@@ -217,3 +217,33 @@ TEST(Triggers, HooksComeAfterTheReceiversStart) {
     EXPECT_EQ(probe.enters, 1);
     EXPECT_TRUE(probe.startedAtEnter);
 }
+
+// ---- order ----------------------------------------------------------------------------------
+
+TEST(Triggers, OneStepsReportsComeInTheOrderTheZonesSwitchedOnWhateverElseIsInTheWorld) {
+    // Three zones of one size on one spot, entered in the same step; unrelated boxes (big and
+    // small, one of them moving, as a camera's view area does) reshape Box2D's broad-phase
+    // tree, which is the order Box2D begins its contacts in.
+    for (int clutter = 0; clutter <= 12; ++clutter) {
+        SCOPED_TRACE(testing::Message() << clutter << " other boxes");
+        PhysicsScene scene;
+        for (int i = 0; i < clutter; ++i) {
+            GameObject& other = scene.object("Other", {-30.0f + 5.0f * static_cast<float>(i), 8.0f});
+            if (i % 3 == 0) other.addComponent<Rigidbody2D>().setBodyType(BodyType::Kinematic);
+            scene.addBox(other, {i % 2 ? 40.0f : 1.0f, 6.0f}, true);
+            other.setActive(true);
+            if (i % 3 == 0) other.getComponent<Rigidbody2D>()->setVelocity({3, 0});
+        }
+        for (const char* name : {"Zone 1", "Zone 2", "Zone 3"}) scene.staticBox(name, {0, 0}, {4, 4}, "Default", true);
+        scene.step(3);
+        GameObject& crate = scene.object("Crate", {-3.05f, 0});
+        auto& rb = crate.addComponent<Rigidbody2D>();
+        rb.setGravityScale(0);
+        scene.addBox(crate, {1, 1});
+        auto& log = crate.addComponent<TriggerLog>();
+        crate.setActive(true);
+        rb.setVelocity({5, 0});
+        ASSERT_TRUE(scene.scenario().runUntil([&] { return !log.events.empty(); }, 100));
+        EXPECT_EQ(log.events, (Events{"enter Zone 1", "enter Zone 2", "enter Zone 3"}));
+    }
+}
