@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/hud/hud_image.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/scenes/level1.h"
 #include "game/scenes/level3.h"
@@ -326,3 +327,84 @@ TEST_F(Tutorial, TheWaveLessonEnablesTheSkyScriptOfItsType) {
 }
 
 }  // namespace
+
+// ---- level 0's own tutorial ----------------------------------------------------------------
+
+// On a phone the attack and glide buttons are hidden until taught, and a pause, which shows and
+// hides the whole HUD, does not bring them back.
+TEST_F(Tutorial, Level0StartsWithTheTaughtButtonsHiddenAndAPauseKeepsThemHidden) {
+    const auto shown = [&](const engine::Ref<GameObject>& button) { return button->activeInHierarchy(); };
+    EXPECT_FALSE(shown(ui().Attack_0Button));
+    EXPECT_FALSE(shown(ui().Attack_1Button));
+    EXPECT_FALSE(shown(ui().GlidingButton));
+    EXPECT_TRUE(at("HUD/Jump").activeInHierarchy());
+    ui().Pause(true);
+    s.step();
+    ui().Pause(false);
+    s.step();
+    EXPECT_TRUE(ui().isActive());
+    EXPECT_FALSE(shown(ui().Attack_0Button)) << "SetAllUI(true) shows the slots, not the locked buttons";
+    EXPECT_FALSE(shown(ui().GlidingButton));
+    ui().SetActiveAttackButtons();
+    ui().Pause(true);
+    s.step();
+    ui().Pause(false);
+    s.step();
+    EXPECT_TRUE(shown(ui().Attack_0Button)) << "an unlocked button stays through a pause";
+    EXPECT_TRUE(shown(ui().Attack_1Button));
+    EXPECT_FALSE(shown(ui().GlidingButton));
+}
+
+// A new player meets both lessons on the meadow before the first fight, one after the other, and
+// the buttons are unlocked before it whatever he watched.
+TEST_F(Tutorial, Level0sLessonsStandOnTheMeadowBeforeArenaOneAndApart) {
+    GameObject& instructions = at("Instructions");
+    ASSERT_EQ(instructions.transform().childCount(), 2);
+    std::vector<int> types;
+    float lastRight = 0.0f;  // the player starts at 0
+    const float arena = at("Arena 1a").getComponent<engine::BoxCollider2D>()->bounds().x;
+    for (engine::Transform* t : instructions.transform().children()) {
+        InstructionMark& mark = *t->gameObject().getComponent<InstructionMark>();
+        types.push_back(mark.type);
+        const engine::Rect area = t->gameObject().getComponent<engine::BoxCollider2D>()->bounds();
+        EXPECT_GT(area.x, lastRight + 1.0f) << t->gameObject().name() << ": apart from the start and the other";
+        lastRight = area.x + area.width;
+    }
+    EXPECT_EQ(types, (std::vector<int>{1, 0})) << "the attacks, then the glide";
+    const engine::Rect unlockArea = at("Unlock Buttons").getComponent<engine::BoxCollider2D>()->bounds();
+    const float unlock = unlockArea.x + unlockArea.width;
+    EXPECT_GT(unlock, lastRight);
+    EXPECT_LT(unlock, arena) << "every button before the first fight";
+}
+
+// The unlocking area shows what the flags say is still locked, and goes on the first entry.
+TEST_F(Tutorial, TheUnlockingAreaShowsWhatIsStillLockedAndRemovesItself) {
+    struct Case {
+        const char* name;
+        bool attacksFlag, glidingFlag;    ///< The flags as the player arrives (buttons still hidden).
+        bool attacksShown, glidingShown;  ///< After the area.
+    };
+    const Case cases[] = {
+        {"nothing taught", false, false, true, true},
+        {"attacks taught", true, false, false, true},
+        {"both taught", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(s.load("0"));
+        s.step();
+        // The flags alone, the buttons left hidden: what the area does shows.
+        ui().ActiveAttacks = c.attacksFlag;
+        ui().ActiveGliding = c.glidingFlag;
+        const float x = at("Unlock Buttons").transform().position().x;
+        player().transform().setPosition(engine::Vec3(x - 2.0f, 0.0f, 0.0f));
+        s.step(5);
+        walkTo(x + 1.5f);
+        EXPECT_EQ(s.find("Unlock Buttons"), nullptr) << "it removes itself";
+        EXPECT_TRUE(ui().ActiveAttacks);
+        EXPECT_TRUE(ui().ActiveGliding);
+        EXPECT_EQ(ui().Attack_0Button->activeInHierarchy(), c.attacksShown);
+        EXPECT_EQ(ui().Attack_1Button->activeInHierarchy(), c.attacksShown);
+        EXPECT_EQ(ui().GlidingButton->activeInHierarchy(), c.glidingShown);
+    }
+}
