@@ -68,10 +68,9 @@ void InstructionMark::stop() {
 Sequence InstructionMark::animationEvent() {
     button->setActive(false);
     BG->setActive(true);
-    engine::HudImage& bg = backdrop();
-    bg.color = Color(0, 0, 0, 0);
-    while (bg.color.a < 0.2f) {
-        bg.color.a += time().deltaTime();
+    backdrop().color = Color(0, 0, 0, 0);
+    while (backdrop().color.a < 0.2f) {
+        backdrop().color.a += time().deltaTime();
         co_await engine::nextFrame();
     }
 
@@ -79,9 +78,8 @@ Sequence InstructionMark::animationEvent() {
     player->transform().setPosition(real->transform().position());
     startSequence("updatePlayerSprites");
     ui().SetAllUI(false);
-    bg.color = Color(0, 0, 0, 0);
-    SpriteRenderer& figure = imageOf(*player);
-    figure.color = Color(0, 0, 0, 0);
+    backdrop().color = Color(0, 0, 0, 0);
+    imageOf(*player).color = Color(0, 0, 0, 0);
     player->setActive(true);
     animatorOf(player).setBool("IsMoving", true);
     co_await engine::nextFrame();
@@ -167,52 +165,53 @@ Sequence InstructionMark::moveToPlayer(Ref<GameObject> obj, float startTimer) {
 Sequence InstructionMark::buttonSpawn() { co_await tapIndicator({}); }
 
 Sequence InstructionMark::tapIndicator(std::function<void(float)> onStep) {
-    GameObject& indicator = prop(3);
-    GameObject& iconObject = indicator.transform().child(0).gameObject();
-    SpriteRenderer& disc = rendererOf(indicator);
-    SpriteRenderer& icon = rendererOf(iconObject);
-    const float discAlpha = disc.color.a;
-    const float iconAlpha = icon.color.a;
-    indicator.transform().setLocalScale(Vec3(1, 1, 1));
-    const Vec3 at = indicator.transform().position();
-    indicator.transform().setPosition(Vec3(player->transform().position().x, at.y, at.z));
-    indicator.setActive(true);
+    // References, not plain pointers, across the frames: a prop gone in the meantime ends the
+    // sequence with the engine's one line instead of a crash.
+    const Ref<GameObject> indicator = &prop(3);
+    const Ref<SpriteRenderer> disc = &rendererOf(*indicator);
+    const Ref<SpriteRenderer> icon = &rendererOf(indicator->transform().child(0).gameObject());
+    const float discAlpha = disc->color.a;
+    const float iconAlpha = icon->color.a;
+    indicator->transform().setLocalScale(Vec3(1, 1, 1));
+    const Vec3 at = indicator->transform().position();
+    indicator->transform().setPosition(Vec3(player->transform().position().x, at.y, at.z));
+    indicator->setActive(true);
     for (float t = 0.0f; t < 2.0f;) {
         const float a = time().deltaTime() * 0.5f;
         t += a;
-        indicator.transform().setLocalScale(indicator.transform().localScale() + Vec3(a, a, a) * 0.5f);
-        disc.color.a -= a;
-        icon.color.a -= a;
+        indicator->transform().setLocalScale(indicator->transform().localScale() + Vec3(a, a, a) * 0.5f);
+        disc->color.a -= a;
+        icon->color.a -= a;
         if (onStep) onStep(t);
         co_await engine::nextFrame();
     }
-    indicator.setActive(false);
-    disc.color = Color(0, 0, 0, discAlpha);
-    icon.color = Color(1, 1, 1, iconAlpha);
+    indicator->setActive(false);
+    disc->color = Color(0, 0, 0, discAlpha);
+    icon->color = Color(1, 1, 1, iconAlpha);
 }
 
 Sequence InstructionMark::enemyEntrance() {
-    GameObject& enemy = enemyFigure();
-    GameObject& appear = prop(2).transform().child(1).gameObject();
+    const Ref<GameObject> enemy = &enemyFigure();
+    const Ref<GameObject> appear = &prop(2).transform().child(1).gameObject();
     const Vec3 at = player->transform().position() + Vec3(2.0f * figureDir(), 0, 0);
-    enemy.transform().setPosition(at);
-    appear.transform().setPosition(at);
-    appear.setActive(true);
+    enemy->transform().setPosition(at);
+    appear->transform().setPosition(at);
+    appear->setActive(true);
     co_await engine::seconds(0.58f);
-    enemy.setActive(true);
-    appear.setActive(false);
-    animatorOf(&enemy).setFloat("MoveDir", -figureDir());
-    startSequence(updateEnemySprites(&enemy), "updateEnemySprites");
+    enemy->setActive(true);
+    appear->setActive(false);
+    animatorOf(enemy).setFloat("MoveDir", -figureDir());
+    startSequence(updateEnemySprites(enemy), "updateEnemySprites");
 }
 
 Sequence InstructionMark::enemyExit() {
     GameObject& enemy = enemyFigure();
-    GameObject& vanish = prop(2).transform().child(2).gameObject();
-    vanish.transform().setPosition(enemy.transform().position());
-    vanish.setActive(true);
+    const Ref<GameObject> vanish = &prop(2).transform().child(2).gameObject();
+    vanish->transform().setPosition(enemy.transform().position());
+    vanish->setActive(true);
     enemy.setActive(false);
     co_await engine::seconds(0.6f);
-    vanish.setActive(false);
+    vanish->setActive(false);
     co_await engine::seconds(1.0f);
 }
 

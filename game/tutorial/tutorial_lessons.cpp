@@ -15,6 +15,7 @@ namespace game {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Ref;
 using engine::Sequence;
 using engine::SpriteRenderer;
 using engine::Vec3;
@@ -26,30 +27,34 @@ constexpr Vec3 kWaveStart(24.0f, 2.59f, 0.0f);
 constexpr float kWaveEnd = -74.0f;
 constexpr float kWaveSpeed = 100.0f;
 
-std::vector<SpriteRenderer*> iconsIn(GameObject& row) {
-    std::vector<SpriteRenderer*> icons;
-    for (engine::Transform* icon : row.transform().children()) {
-        icons.push_back(icon->gameObject().getComponent<SpriteRenderer>());
-    }
+using Icons = std::vector<Ref<SpriteRenderer>>;
+
+Icons iconsIn(GameObject& row) {
+    Icons icons;
+    for (engine::Transform* icon : row.transform().children())
+        icons.emplace_back(icon->gameObject().getComponent<SpriteRenderer>());
     return icons;
 }
 
-void setAlpha(const std::vector<SpriteRenderer*>& icons, float alpha) {
-    for (SpriteRenderer* icon : icons) icon->color = Color(0, 0, 0, alpha);
+void setAlpha(const Icons& icons, float alpha) {
+    for (const Ref<SpriteRenderer>& icon : icons) icon->color = Color(0, 0, 0, alpha);
 }
 
 }  // namespace
 
+// The figures and props are held by reference across the frames, so that one gone in the
+// meantime ends the lesson with the engine's one line instead of a crash.
+
 Sequence InstructionMark::AnimationEvent_0() {
-    GameObject& enemy = enemyFigure();
+    const Ref<GameObject> enemy = &enemyFigure();
     co_await enemyEntrance();
     co_await engine::seconds(1.0f);
     // The first blow lands; the second one the figure glides out of.
-    animatorOf(&enemy).setTrigger("Attack_0");
+    animatorOf(enemy).setTrigger("Attack_0");
     co_await engine::seconds(0.3f);
     animatorOf(player).setTrigger("Attacked");
     co_await engine::seconds(4.0f);
-    animatorOf(&enemy).setTrigger("Attack_0");
+    animatorOf(enemy).setTrigger("Attack_0");
     co_await engine::seconds(0.2f);
     startSequence("playerGliding");
     co_await tapIndicator({});
@@ -61,15 +66,15 @@ Sequence InstructionMark::AnimationEvent_0() {
 }
 
 Sequence InstructionMark::AnimationEvent_1() {
-    GameObject& enemy = enemyFigure();
+    const Ref<GameObject> enemy = &enemyFigure();
     co_await enemyEntrance();
 
-    HPEnemy->transform().setPosition(enemy.transform().position() + Vec3(0, 4.5f, 0));
-    GameObject& hpRow = HPEnemy->transform().child(0).child(0).gameObject();
-    GameObject& defenceRow = HPEnemy->transform().child(1).child(0).gameObject();
-    const std::vector<SpriteRenderer*> hp = iconsIn(hpRow);
-    const std::vector<SpriteRenderer*> defence = iconsIn(defenceRow);
-    std::vector<SpriteRenderer*> icons = hp;
+    HPEnemy->transform().setPosition(enemy->transform().position() + Vec3(0, 4.5f, 0));
+    const Ref<GameObject> hpRow = &HPEnemy->transform().child(0).child(0).gameObject();
+    const Ref<GameObject> defenceRow = &HPEnemy->transform().child(1).child(0).gameObject();
+    const Icons hp = iconsIn(*hpRow);
+    const Icons defence = iconsIn(*defenceRow);
+    Icons icons = hp;
     icons.insert(icons.end(), defence.begin(), defence.end());
     setAlpha(icons, 0.0f);
     HPEnemy->setActive(true);
@@ -83,14 +88,14 @@ Sequence InstructionMark::AnimationEvent_1() {
     // The simple attack against full defence: the shields only blink.
     animatorOf(player).setTrigger("Attack_00");
     co_await engine::seconds(0.2f);
-    SpriteRenderer& firstShield = *defence.at(0);
+    const Ref<SpriteRenderer> firstShield = defence.at(0);
     for (int cycle = 0; cycle < 3; ++cycle) {
-        while (firstShield.color.a > 0.0f) {
-            for (SpriteRenderer* icon : defence) icon->color.a -= 3.0f * time().deltaTime();
+        while (firstShield->color.a > 0.0f) {
+            for (const Ref<SpriteRenderer>& icon : defence) icon->color.a -= 3.0f * time().deltaTime();
             co_await engine::nextFrame();
         }
-        while (firstShield.color.a < 1.0f) {
-            for (SpriteRenderer* icon : defence) icon->color.a += 3.0f * time().deltaTime();
+        while (firstShield->color.a < 1.0f) {
+            for (const Ref<SpriteRenderer>& icon : defence) icon->color.a += 3.0f * time().deltaTime();
             co_await engine::nextFrame();
         }
     }
@@ -102,15 +107,15 @@ Sequence InstructionMark::AnimationEvent_1() {
     co_await tapIndicator([&](float t) {
         if (broken || t < 0.3f) return;
         broken = true;
-        defenceRow.transform().child(0).gameObject().setActive(false);
+        defenceRow->transform().child(0).gameObject().setActive(false);
     });
     co_await engine::seconds(1.0f);
 
     // Now the simple attack takes a point of HP.
     animatorOf(player).setTrigger("Attack_00");
     co_await engine::seconds(0.3f);
-    animatorOf(&enemy).setTrigger("Attacked");
-    hpRow.transform().child(0).gameObject().setActive(false);
+    animatorOf(enemy).setTrigger("Attacked");
+    hpRow->transform().child(0).gameObject().setActive(false);
     co_await engine::seconds(3.0f);
 
     for (float t = 1.0f; t > 0.0f;) {
@@ -120,8 +125,8 @@ Sequence InstructionMark::AnimationEvent_1() {
     }
     // Whole again for the next time the lesson plays.
     HPEnemy->setActive(false);
-    hpRow.transform().child(0).gameObject().setActive(true);
-    defenceRow.transform().child(0).gameObject().setActive(true);
+    hpRow->transform().child(0).gameObject().setActive(true);
+    defenceRow->transform().child(0).gameObject().setActive(true);
     setAlpha(icons, 1.0f);
 
     co_await enemyExit();
@@ -131,29 +136,30 @@ Sequence InstructionMark::AnimationEvent_1() {
 }
 
 Sequence InstructionMark::AnimationEvent_2() {
-    engine::Transform& wave = prop(4).transform().child(0);
-    wave.setLocalPosition(kWaveStart);
-    wave.gameObject().setActive(true);
+    const Ref<GameObject> waveObject = &prop(4).transform().child(0).gameObject();
+    const auto wave = [&]() -> engine::Transform& { return waveObject->transform(); };
+    wave().setLocalPosition(kWaveStart);
+    waveObject->setActive(true);
     co_await engine::seconds(3.0f);
 
     // First pass: the wave hits the figure, once however long they overlap.
     bool played = false;
-    while (wave.localPosition().x > kWaveEnd) {
-        if (!played && std::fabs(player->transform().position().x - wave.position().x) < 1.0f) {
+    while (wave().localPosition().x > kWaveEnd) {
+        if (!played && std::fabs(player->transform().position().x - wave().position().x) < 1.0f) {
             played = true;
             animatorOf(player).setTrigger("Attacked");
         }
-        wave.setLocalPosition(wave.localPosition() - Vec3(kWaveSpeed * time().deltaTime(), 0, 0));
+        wave().setLocalPosition(wave().localPosition() - Vec3(kWaveSpeed * time().deltaTime(), 0, 0));
         co_await engine::nextFrame();
     }
     co_await engine::seconds(3.0f);
-    wave.setLocalPosition(kWaveStart);
+    wave().setLocalPosition(kWaveStart);
     co_await engine::seconds(3.0f);
 
     // Second pass: the figure glides through it as it comes within 4 units.
     played = false;
-    while (wave.localPosition().x > kWaveEnd) {
-        if (!played && std::fabs(player->transform().position().x - wave.position().x) < 4.0f) {
+    while (wave().localPosition().x > kWaveEnd) {
+        if (!played && std::fabs(player->transform().position().x - wave().position().x) < 4.0f) {
             played = true;
             engine::Animator& figure = animatorOf(player);
             figure.setFloat("MoveDir", 1.0f);
@@ -162,14 +168,14 @@ Sequence InstructionMark::AnimationEvent_2() {
             startSequence("buttonSpawn");
             startSequence("playerGliding");
         }
-        wave.setLocalPosition(wave.localPosition() - Vec3(kWaveSpeed * time().deltaTime(), 0, 0));
+        wave().setLocalPosition(wave().localPosition() - Vec3(kWaveSpeed * time().deltaTime(), 0, 0));
         co_await engine::nextFrame();
     }
     co_await engine::seconds(3.0f);
 
     transform().child(0).gameObject().setActive(false);
     co_await closing();
-    wave.gameObject().setActive(false);
+    waveObject->setActive(false);
     stop();
 }
 
