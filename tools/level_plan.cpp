@@ -1,0 +1,827 @@
+// level-plan LEVEL MODE [CONTENT_DIR]: plays a level headless by a player's plan and writes the
+// replay of what it pressed to stdout, with the outcomes the run showed:
+//
+//   0 course      level "0" from the start cliff to level "1": both arenas and the first boss
+//                   (tests/replays/level0_course.replay)
+//   0 boss-death  the same up to the boss's fight, where the player stands before the knight
+//                   until he falls, and the level loads again (tests/replays/level0_boss_death.replay)
+//   1 course      level "1" from the start to level "2": the three arenas, the waves of the red
+//                   sky and boss 1 with his quick-time finish (tests/replays/level1_course.replay)
+//   1 qte-miss    the same up to the quick-time prompt, which the player lets pass: the death
+//                   screen, and the level loads again (tests/replays/level1_qte_miss.replay)
+//
+// The plan, decided afresh every frame from what the game shows: run right; jump at the course's
+// places (each level's own: gaps, slabs, steps, some only from a height) and glide where the
+// level says; fight the nearest enemy whose arena holds the player: step up to it, face it, the
+// special combo while its defence stands and the simple one after, and a glide through it when it
+// winds up a blow within reach and stamina allows (never into a gap or out of the boss arena); in
+// the boss arena let the introduction walk the player, then the same against the boss from 2
+// units. Under a sky that attacks (level "1"), the player starts no combo while the sky is nearly
+// red and glides through each wave as it reaches him. The replays are made by it, not by frame
+// counts: every enemy draws from the one seeded random source, so an enemy added anywhere in the
+// level shifts every fight. Regenerate them with it when the level, its enemies or the player
+// change:
+//
+//     build/bin/level-plan 0 course > tests/replays/level0_course.replay
+//     build/bin/level-plan 0 boss-death > tests/replays/level0_boss_death.replay
+//     build/bin/level-plan 1 course > tests/replays/level1_course.replay
+//     build/bin/level-plan 1 qte-miss > tests/replays/level1_qte_miss.replay
+//
+// The run is the one `game --replay` makes of the file: the same systems in the same order, the
+// replay's seed and delta, fresh settings.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/anim/animator.h"
+#include "engine/art/scene_art.h"
+#include "engine/core/engine.h"
+#include "engine/core/system.h"
+#include "engine/hud/hud_slider.h"
+#include "engine/platform/engine_types.h"
+#include "engine/platform/platform_systems.h"
+#include "engine/platform/replay_file.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/enemies/enemy_data.h"
+#include "game/enemies/enemy_hp_manager.h"
+#include "game/enemies/enemy_place.h"
+#include "game/player/player_hp_manager.h"
+#include "game/player/player_movement.h"
+#include "game/player/stamina_controller.h"
+#include "game/register.h"
+#include "game/scenery/camera_movement.h"
+
+namespace {
+
+using engine::Animator;
+using engine::GameObject;
+using engine::Key;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr std::uint64_t kSeed = 1;
+constexpr std::uint64_t kMaxFrames = 30000;
+
+constexpr float kGlideLength = 4.0f;
+constexpr int kSpecialFrames = 30;  // a thumb on the special combo's button
+constexpr int kSimpleFrames = 20;
+constexpr int kJumpFrames = 20;  // a third of a second, as a thumb holds it
+
+// Under an attacking sky: the sky's blue below which no combo starts (the wave is two seconds
+// off), and how far ahead of the player the wave's leading edge is when he glides through it
+// (it comes at 60 units a second, 80 against a glide, which is immune for 0.2 s).
+constexpr float kSkyNearlyRed = 0.45f;
+constexpr float kWaveGlideDistance = 9.0f;
+constexpr float kWaveLeadingEdge = 2.4f;  // from the wave's origin
+
+struct Seen;
+
+const char* const kLevel0Enemies[] = {"Melee(1)", "Melee(2)", "Melee(3)", "Witch(1)"};
+
+/// A jump that is taken only from above a height (a slab, a step), also while landing.
+struct HighJump {
+    float from, to, minHeight;
+};
+
+/// What a level's plan knows of its course, and the words of its replays.
+struct Course {
+    const char* scene;
+    const char* next;
+    const char* failMode;      ///< The second replay's mode.
+    std::vector<float> jumps;  ///< Jumps running on the ground, from x (over 2 units).
+    std::vector<HighJump> highJumps;
+    std::vector<float> glides;  ///< Glides while running, from x (over 2 units).
+    float bossArenaStart, bossArenaEnd;
+    std::vector<std::array<float, 2>> gaps;  ///< With a margin: a glide never ends over one.
+    std::vector<const char*> enemies;
+    const char* boss;
+    bool attackingSky;  ///< "Sky_Block" sends waves that a glide passes through.
+    bool bossFinish;    ///< The boss falls to a quick-time prompt ("QuickTimePrompt").
+    void (*writeHeader)(bool course, const Seen& seen);
+    void (*writeInputs)(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record);
+    void (*writeCourseOutcomes)(const Seen& seen);
+    void (*writeFailOutcomes)(const Seen& seen);
+};
+
+unsigned long bit(Key k) { return 1ul << static_cast<unsigned>(k); }
+
+/// The replay player's place in the frame: writes the held keys the plan chose.
+class PlanInput : public engine::System {
+public:
+    unsigned long held = 0;
+    void input(engine::Engine& engine) override { engine.input().setHeldBits(held); }
+};
+
+/// What the run showed, for the replay's outcomes.
+struct Seen {
+    std::map<std::string, std::uint64_t> framed;  ///< First frame the camera framed each enemy.
+    std::map<std::string, std::uint64_t> fell;    ///< Frame each enemy was gone.
+    std::uint64_t fightOpens = 0, bossFalls = 0, playerFalls = 0, reloaded = 0, end = 0;
+    std::uint64_t firstWave = 0, quickTime = 0, pressed = 0;
+    int hpAtBossFall = 0, waves = 0, wavesHit = 0, hpAtFightOpens = 0;
+};
+
+class Plan {
+public:
+    Plan(engine::Engine& engine, PlanInput& input, const Course& course, bool courseMode)
+        : engine_(engine), input_(input), c_(course), fight_(courseMode || course.bossFinish), fail_(!courseMode) {}
+
+    /// Chooses the keys of the coming frame.
+    void decide(std::uint64_t frame) {
+        frameNow_ = frame;
+        observe(frame);
+        if (pressFrames_ > 1) {
+            --pressFrames_;
+        } else if (pressFrames_ == 1 || seen.playerFalls) {
+            pressFrames_ = 0;
+            held_ = 0;  // a press ends with a frame of nothing held
+        } else if (GameObject* player = find("Player")) {
+            held_ = 0;
+            choose(*player);
+        }
+        input_.held = held_;
+        if (held_) record[frame] = held_;
+    }
+
+    /// True once the run has shown what it was made for, a few seconds on.
+    bool done(std::uint64_t frame) {
+        if (!seen.end) {
+            if (!fail_ && seen.bossFalls && engine_.activeSceneName() == c_.next) seen.end = frame + 60;
+            if (fail_ && seen.reloaded) seen.end = frame + 420;
+        }
+        return seen.end && frame >= seen.end;
+    }
+
+    void trace(std::uint64_t frame) {
+        GameObject* player = find("Player");
+        const engine::Vec3 at = player ? player->transform().position() : engine::Vec3{};
+        std::fprintf(stderr, "frame %llu scene %s x %.2f y %.2f hp %d stamina %.2f waves %d hit %d\n",
+                     static_cast<unsigned long long>(frame), engine_.activeSceneName().c_str(), at.x, at.y, hp_,
+                     stamina(), seen.waves, seen.wavesHit);
+    }
+
+    Seen seen;
+    std::map<std::uint64_t, unsigned long> record;  ///< The keys held in each frame, where any.
+
+private:
+    GameObject* find(const char* name) { return inLevel() ? engine_.world().find(name) : nullptr; }
+    bool inLevel() const { return engine_.activeSceneName() == c_.scene; }
+
+    template <class T>
+    T* component(GameObject* go) {
+        return go ? go->getComponent<T>() : nullptr;
+    }
+
+    bool bossFightOpen() {
+        GameObject* boss = find(c_.boss);
+        return boss && boss->transform().child(0).gameObject().activeSelf();
+    }
+
+    void observe(std::uint64_t frame) {
+        engine::World& world = engine_.world();
+        if (auto* camera = world.findObjectOfType<game::CameraMovement>())
+            if (camera->enemyTarget) seen.framed.emplace(camera->enemyTarget->name(), frame);
+        for (const char* name : c_.enemies) {
+            if (world.find(name)) alive_.emplace(name);
+            else if (alive_.count(name)) seen.fell.emplace(name, frame);
+        }
+        if (auto* hp = world.findObjectOfType<game::PlayerHPManager>()) hp_ = hp->HP;
+        if (bossFightOpen() && !seen.fightOpens) {
+            seen.fightOpens = frame;
+            seen.hpAtFightOpens = hp_;
+        }
+        if (c_.attackingSky) observeWave(frame);
+        if (GameObject* prompt = find("QuickTimePrompt"); prompt && prompt->activeInHierarchy() && !seen.quickTime)
+            seen.quickTime = frame;
+        if (GameObject* boss = find(c_.boss); boss && seen.fightOpens && !seen.bossFalls)
+            if (auto* health = boss->getComponentInChildren<game::EnemyHPManager>(true);
+                health && health->HPPoints <= 0) {
+                seen.bossFalls = frame;
+                seen.hpAtBossFall = hp_;
+            }
+        GameObject* player = find("Player");
+        if (fail_ && seen.fightOpens && !seen.playerFalls && player && component<Animator>(player)->getBool("Death"))
+            seen.playerFalls = frame;
+        if (seen.playerFalls && !seen.reloaded && player && player->transform().position().x < 10.0f)
+            seen.reloaded = frame;
+    }
+
+    /// The nearest living enemy whose arena holds the player (the boss once his fight is open).
+    GameObject* opponent(float me) {
+        GameObject* best = nullptr;
+        float nearest = 1e9f;
+        const bool bossOpen = bossFightOpen();
+        std::vector<const char*> names(c_.enemies);
+        names.push_back(c_.boss);
+        for (const char* name : names) {
+            GameObject* enemy = find(name);
+            if (!enemy || (name == c_.boss && !bossOpen)) continue;
+            auto* data = component<game::EnemyData>(enemy);
+            auto* arena = data && data->place ? data->place->getComponent<game::EnemyPlace>() : nullptr;
+            auto* health = enemy->getComponentInChildren<game::EnemyHPManager>(true);
+            if (!arena || !arena->hasPlayer || !health || health->HPPoints <= 0) continue;
+            const float gap = std::abs(enemy->transform().position().x - me);
+            if (gap < nearest) {
+                nearest = gap;
+                best = enemy;
+            }
+        }
+        return best;
+    }
+
+    void press(unsigned long keys, int frames) {
+        held_ = keys;
+        pressFrames_ = frames;
+    }
+
+    void choose(GameObject& player) {
+        auto& animator = *component<Animator>(&player);
+        auto& movement = *component<game::PlayerMovement>(&player);
+        const float me = player.transform().position().x, height = player.transform().position().y;
+        const std::string& state = animator.currentStateName();
+        const bool free = (state == "Idle" || state == "Run") && !movement.pressed;
+        const bool bossOpen = bossFightOpen();
+
+        if (c_.bossFinish && quickTimeShown()) {
+            if (!fail_ && !seen.pressed) {
+                seen.pressed = frameNow_;
+                press(bit(Key::Enter), 1);
+            }
+            return;
+        }
+        if (c_.attackingSky && meetWave(animator, me, free)) return;
+        GameObject* enemy = fight_ || !bossOpen ? opponent(me) : nullptr;
+        if (enemy) {
+            fightWith(*enemy, me, animator, free);
+            return;
+        }
+        if (bossOpen || movement.pressed || me >= c_.bossArenaStart) return;  // the introduction walks him
+        held_ = bit(Key::Right);
+        if (!free) {
+            highJump(me, height);
+            return;
+        }
+        for (std::size_t i = 0; i < c_.jumps.size(); ++i)
+            if (jumped_ <= i && me >= c_.jumps[i] && me < c_.jumps[i] + 2.0f) {
+                jumped_ = i + 1;
+                press(bit(Key::Right) | bit(Key::Up), kJumpFrames);
+                return;
+            }
+        if (highJump(me, height)) return;
+        if (glided_ < c_.glides.size() && me >= c_.glides[glided_] && me < c_.glides[glided_] + 2.0f) {
+            ++glided_;
+            press(bit(Key::Right) | bit(Key::Down), 1);
+        }
+    }
+
+    /// The next jump from a height, when the player is at it.
+    bool highJump(float me, float height) {
+        if (highJumped_ >= c_.highJumps.size()) return false;
+        const HighJump& jump = c_.highJumps[highJumped_];
+        if (height <= jump.minHeight || me < jump.from || me >= jump.to) return false;
+        ++highJumped_;
+        press(bit(Key::Right) | bit(Key::Up), kJumpFrames);
+        return true;
+    }
+
+    // ---- the attacking sky ----------------------------------------------------------------------
+
+    GameObject* wave() { return find("AttackWave(Clone)"); }
+
+    float skyBlue() {
+        GameObject* sky = find("Sky_Block");
+        auto* sprite = component<engine::SpriteRenderer>(sky);
+        return sprite ? sprite->color.b : 1.0f;
+    }
+
+    /// Whether the next wave is near: the sky is nearly red, or a wave is on its way to the player.
+    bool waveComing(float me) {
+        if (GameObject* w = wave(); w && w->transform().position().x - kWaveLeadingEdge > me - 1.0f) return true;
+        return skyBlue() < kSkyNearlyRed;
+    }
+
+    /// Waits for the wave, standing, and glides through it as it reaches the player (turned so
+    /// that the glide lands on safe ground). True while the wave takes the player's attention;
+    /// false in the air or in a strike, where the plan goes on as it was.
+    bool meetWave(Animator& animator, float me, bool free) {
+        if (!waveComing(me) || bossFightOpen() || inBossArenaIntro(me)) return false;
+        if (!free) return false;  // in the air or striking: the plan goes on as it was
+        // The sky is reddening, or the wave is on its way: he stands and waits for it, neither
+        // striking nor jumping, and glides through it when it is close.
+        GameObject* w = wave();
+        if (!w) return true;
+        const float ahead = w->transform().position().x - kWaveLeadingEdge - me;
+        if (ahead > kWaveGlideDistance) return true;
+        const bool facingLeft = animator.getFloat("MoveDir") < 0;
+        if (!glideLandsSafely(me + (facingLeft ? -1 : 1) * kGlideLength, false)) {
+            press(bit(facingLeft ? Key::Right : Key::Left), 1);
+            return true;
+        }
+        press(bit(Key::Down), 1);
+        return true;
+    }
+
+    bool inBossArenaIntro(float me) const { return me >= c_.bossArenaStart; }
+
+    void observeWave(std::uint64_t frame) {
+        GameObject* w = wave();
+        if (w && !waveSeen_) {
+            ++seen.waves;
+            if (!seen.firstWave) seen.firstWave = frame;
+            hpAtWave_ = hp_;
+        }
+        if (!w && waveSeen_ && hp_ < hpAtWave_) ++seen.wavesHit;
+        waveSeen_ = w != nullptr;
+    }
+
+    bool quickTimeShown() {
+        GameObject* prompt = find("QuickTimePrompt");
+        return prompt && prompt->activeInHierarchy();
+    }
+
+    void fightWith(GameObject& enemy, float me, Animator& animator, bool free) {
+        const bool isBoss = enemy.name() == c_.boss;
+        auto& health = *enemy.getComponentInChildren<game::EnemyHPManager>(true);
+        const float him = enemy.transform().position().x, gap = std::abs(him - me);
+        const bool winding = component<Animator>(&enemy)->currentStateName().rfind("Attack_", 0) == 0;
+        const Key towards = him < me ? Key::Left : Key::Right;
+        const bool facing = (him < me) == (animator.getFloat("MoveDir") < 0);
+        const float reach = isBoss ? 3.6f : 2.2f, close = isBoss ? 2.0f : 1.0f;
+        if (waitOutBlow_) {
+            waitOutBlow_ = winding;
+            return;
+        }
+        if (!free) return;
+        // Under an attacking sky a unit of stamina is kept for the next wave.
+        const float spare = c_.attackingSky ? 2.05f : 1.05f;
+        if (winding && gap < reach && stamina() > spare &&
+            glideLandsSafely(me + (him < me ? -1 : 1) * kGlideLength, isBoss)) {
+            if (!facing) return press(bit(towards), 1);
+            waitOutBlow_ = true;
+            return press(bit(Key::Down), 1);
+        }
+        if (isBoss && winding) return;  // out of reach of his blow: wait for it to pass
+        if (gap >= close) {
+            held_ = bit(towards);
+            return;
+        }
+        if (!facing) return press(bit(towards), 1);
+        if (health.DefPoints > 0) press(bit(Key::Backspace), kSpecialFrames);
+        else press(bit(Key::Space), kSimpleFrames);
+    }
+
+    bool glideLandsSafely(float landing, bool inBossArena) const {
+        for (const auto& gap : c_.gaps)
+            if (landing > gap[0] && landing < gap[1]) return false;
+        return !inBossArena || (landing > c_.bossArenaStart + 0.5f && landing < c_.bossArenaEnd);
+    }
+
+    float stamina() {
+        auto* controller = engine_.world().findObjectOfType<game::StaminaController>();
+        return controller && controller->stamSlider ? controller->stamSlider->value() : 0.0f;
+    }
+
+    engine::Engine& engine_;
+    PlanInput& input_;
+    const Course& c_;
+    bool fight_, fail_;
+    unsigned long held_ = 0;
+    int pressFrames_ = 0;
+    std::size_t jumped_ = 0, highJumped_ = 0, glided_ = 0;
+    bool waitOutBlow_ = false, waveSeen_ = false;
+    int hp_ = 0, hpAtWave_ = 0;
+    std::uint64_t frameNow_ = 0;
+    std::set<std::string> alive_;
+};
+
+// ---- the replay's text ------------------------------------------------------------------------
+
+std::string frameOf(const std::map<std::string, std::uint64_t>& frames, const char* name, std::uint64_t after) {
+    const auto it = frames.find(name);
+    return std::to_string(it == frames.end() ? 0 : it->second + after);
+}
+
+/// The held keys as hold lines (a key held over consecutive frames) and tap lines, by frame.
+std::vector<std::pair<std::uint64_t, std::string>> inputLines(const std::map<std::uint64_t, unsigned long>& record) {
+    static const std::pair<Key, const char*> keys[] = {
+        {Key::Left, "Left"},   {Key::Right, "Right"},         {Key::Up, "Up"},      {Key::Down, "Down"},
+        {Key::Space, "Space"}, {Key::Backspace, "Backspace"}, {Key::Enter, "Enter"}};
+    std::vector<std::pair<std::uint64_t, std::string>> lines;
+    for (const auto& [key, name] : keys) {
+        std::uint64_t from = 0, frames = 0;
+        const auto flush = [&] {
+            if (frames == 1)
+                lines.emplace_back(from,
+                                   "{\"tap\": \"" + std::string(name) + "\", \"frame\": " + std::to_string(from) + "}");
+            else if (frames > 1)
+                lines.emplace_back(from, "{\"hold\": \"" + std::string(name) + "\", \"from\": " + std::to_string(from) +
+                                             ", \"frames\": " + std::to_string(frames) + "}");
+            frames = 0;
+        };
+        for (const auto& [frame, held] : record) {
+            if (!(held & bit(key))) continue;
+            if (frames && frame != from + frames) flush();
+            if (!frames) from = frame;
+            ++frames;
+        }
+        flush();
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return lines;
+}
+
+// ---- level "0" ----
+
+void writeInputs0(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
+    const std::uint64_t arenaOne = seen.fell.count("Melee(2)") ? seen.fell.at("Melee(2)") : 0;
+    const std::uint64_t arenaTwo = seen.fell.count("Witch(1)") ? seen.fell.at("Witch(1)") : 0;
+    int part = 0;
+    for (const auto& [frame, line] : inputLines(record)) {
+        const int now = frame <= arenaOne ? 0 : frame <= arenaTwo ? 1 : frame < seen.fightOpens ? 2 : 3;
+        static const char* const titles[] = {
+            "// Arena 1: the two brutes.",
+            "// Arena 1 is clear: the first gap, the slab, the ledge, and the drop into Arena 2; its brute and "
+            "its witch.",
+            "// Arena 2 is clear: the second gap, the ruins, the boss arena and its introduction.",
+            "// The fight with the knight."};
+        for (; part <= now; ++part) std::printf("%s\n", titles[part]);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void writeCourseOutcomes0(const Seen& seen) {
+    const std::uint64_t opens = seen.fightOpens, falls = seen.bossFalls;
+    std::printf(
+        "// The camera frames the enemy being fought: each of Arena 1's brutes in his own area, and in\n"
+        "// Arena 2 the witch, with the brute behind the player in view.\n");
+    for (const auto& [name, after] : {std::pair{"Melee(1)", 5}, {"Melee(2)", 5}, {"Witch(1)", 10}})
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+            "\"enemyTarget\", \"value\": \"%s\", \"frame\": %s}\n",
+            name, frameOf(seen.framed, name, after).c_str());
+    std::printf(
+        "// Every enemy fell to the player's strikes and left its remains (a fall into a gap leaves none);\n"
+        "// no arena still frames an enemy.\n");
+    for (const char* name : kLevel0Enemies)
+        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
+                    frameOf(seen.fell, name, 5).c_str());
+    for (const char* arena : {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b"})
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
+            "\"value\": null, \"frame\": %llu}\n",
+            arena, static_cast<unsigned long long>(opens - 500));
+    std::printf(
+        "// Over the first gap, up on the ledge, over the second gap, into the boss arena.\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 63.5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": 3}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 136}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">=\", \"value\": 214}\n"
+        "// The introduction hides the HUD and the knight's bar while the player is walked in.\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss0/HPBar\", \"active\": false, \"frame\": %llu}\n",
+        static_cast<unsigned long long>(opens - 100), static_cast<unsigned long long>(opens - 100));
+    const unsigned long long shown = opens + 30, after = falls + 30;
+    std::printf(
+        "// The fight opens: the knight's bar and the HUD shown, the gate up, the camera framing him.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss0/HPBar\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss Gate\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", "
+        "\"value\": \"Boss0\", \"frame\": %llu}\n",
+        shown, shown, shown, shown);
+    std::printf(
+        "// Still the same life when he falls (a death would have reloaded the level), and his director\n"
+        "// has taken over: the HUD hidden.\n"
+        "{\"expect\": \"field\", \"object\": \"HUD/Stats/Bars/HP\", \"component\": \"PlayerHPManager\", \"field\": "
+        "\"HP\", "
+        "\"op\": \">\", \"value\": 0, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss0\", \"component\": \"BossData\", \"field\": \"curStage\", "
+        "\"value\": 1, "
+        "\"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss0\", \"component\": \"BossData\", \"field\": \"started\", "
+        "\"value\": true, "
+        "\"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "// Level \"1\" is loaded at the end, and stored as the level to continue at.\n"
+        "{\"expect\": \"scene\", \"name\": \"1\", \"when\": \"end\"}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"1\", \"when\": \"end\"}\n",
+        static_cast<unsigned long long>(falls - 5), after, after, after);
+}
+
+void writeDeathOutcomes0(const Seen& seen) {
+    const unsigned long long shown = seen.fightOpens + 30, back = seen.reloaded + 60;
+    std::printf(
+        "// The fight opens.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss0/HPBar\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", "
+        "\"value\": \"Boss0\", \"frame\": %llu}\n"
+        "// The player falls to the knight: the death screen marks the reload as one after a death.\n"
+        "{\"expect\": \"setting\", \"key\": \"Death\", \"value\": 1, \"when\": \"any\"}\n"
+        "// Level \"0\" again, without its title (the mark is read and cleared), from the start, the knight\n"
+        "// as he was before the fight, and no level stored.\n"
+        "{\"expect\": \"object\", \"object\": \"Screens/Title\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"setting\", \"key\": \"Death\", \"value\": 0, \"when\": \"end\"}\n"
+        "{\"expect\": \"scene\", \"name\": \"0\", \"when\": \"end\"}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \"<\", \"value\": 5, \"when\": "
+        "\"end\"}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss0/HPBar\", \"active\": false}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss0/Hit\", \"component\": \"EnemyHPManager\", \"field\": "
+        "\"HPPoints\", "
+        "\"value\": 24}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss0\", \"component\": \"BossData\", \"field\": \"curStage\", "
+        "\"value\": 0}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"\"}\n",
+        shown, shown, back);
+}
+
+void writeHeader0(bool course, const Seen& seen) {
+    const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
+    if (course) {
+        std::printf(
+            "// Level \"0\" from the start cliff to the load of level \"1\", on the keyboard, fighting through both\n"
+            "// arenas and the first boss. Made by tools/level_plan.cpp (level-plan 0 course), whose plan it\n"
+            "// plays: run right, jump over the gaps and onto the ledge, glide through the ruins; in each arena\n"
+            "// step up to the nearest enemy, break its defence with special combos, cut it down with simple\n"
+            "// ones, and glide through a blow seen coming. The boss arena's introduction walks the player to\n"
+            "// the middle while the knight walks to meet him; the fight opens at frame %llu. The player\n"
+            "// glides through the knight whenever he winds up a blow close by, breaks his five defence points\n"
+            "// and cuts him down (frame %llu, the player on %d HP); the knight kneels, and six seconds later\n"
+            "// the cover hands the player on to level \"1\".\n"
+            "//\n"
+            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
+            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            f(seen.fightOpens), f(seen.bossFalls), seen.hpAtBossFall);
+    } else {
+        std::printf(
+            "// Level \"0\" lost to the first boss: the course as level0_course plays it, through both arenas\n"
+            "// and the boss's introduction; then, when the fight opens (frame %llu), the player stands where the\n"
+            "// introduction left him, 3 units in front of the knight, and does nothing. His blows take the\n"
+            "// player's last points (frame %llu: the death screen); the level loads again (frame %llu) with the\n"
+            "// cover fading away instead of the title, the player back at the start and the knight asleep by\n"
+            "// his wall with his bar hidden and full, and nothing stored for Continue.\n"
+            "//\n"
+            "// Made by tools/level_plan.cpp (level-plan 0 boss-death); regenerate it with the course.\n",
+            f(seen.fightOpens), f(seen.playerFalls), f(seen.reloaded));
+    }
+}
+
+const char* const kLevel1Enemies[] = {"Melee(1)", "Melee(2)", "Melee(3)", "Witch(1)",
+                                      "Witch(2)", "Melee(4)", "Witch(3)"};
+
+// ---- level "1" ----
+
+void writeHeader1(bool course, const Seen& seen) {
+    const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
+    if (course) {
+        std::printf(
+            "// Level \"1\" from the start to the load of level \"2\", on the keyboard, fighting through its three\n"
+            "// arenas and boss 1. Made by tools/level_plan.cpp (level-plan 1 course), whose plan it plays: run\n"
+            "// right past the wave's lesson (the trigger behind it switches the red sky on), jump onto the\n"
+            "// chasm's slab and over the rest, up the two steps onto the mesa, drop into Arena 2, jump the gap;\n"
+            "// in each arena step up to the nearest enemy, break its defence with special combos, cut it down\n"
+            "// with simple ones, and glide through a blow seen coming. Whenever the sky is nearly red the player\n"
+            "// starts no combo, and he glides through each wave as it reaches him: %d waves from frame %llu,\n"
+            "// %d of them costing a point. The boss arena's introduction walks him in; the fight opens at\n"
+            "// frame %llu, boss 1 falls at frame %llu (the player on %d HP), and the player presses the\n"
+            "// quick-time prompt (shown at frame %llu) with Enter at frame %llu.\n"
+            "//\n"
+            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
+            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            seen.waves, f(seen.firstWave), seen.wavesHit, f(seen.fightOpens), f(seen.bossFalls), seen.hpAtBossFall,
+            f(seen.quickTime), f(seen.pressed));
+    } else {
+        std::printf(
+            "// Level \"1\" lost at boss 1's finish: the course as level1_course plays it, through the three\n"
+            "// arenas, the waves and the fight (open at frame %llu); when the quick-time prompt shows (frame\n"
+            "// %llu) the player lets it pass. The death screen follows (frame %llu) and the level loads again\n"
+            "// (frame %llu), the player back at the start and nothing stored for Continue.\n"
+            "//\n"
+            "// Made by tools/level_plan.cpp (level-plan 1 qte-miss); regenerate it with the course.\n",
+            f(seen.fightOpens), f(seen.quickTime), f(seen.playerFalls), f(seen.reloaded));
+    }
+}
+
+void writeInputs1(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
+    const auto fell = [&](const char* name) { return seen.fell.count(name) ? seen.fell.at(name) : 0; };
+    const std::uint64_t arenaOne = fell("Melee(2)"), arenaTwo = fell("Witch(1)"), arenaThree = fell("Witch(3)");
+    int part = 0;
+    for (const auto& [frame, line] : inputLines(record)) {
+        const int now = frame <= arenaOne                           ? 0
+                        : frame <= arenaTwo                         ? 1
+                        : frame <= arenaThree                       ? 2
+                        : frame < seen.fightOpens                   ? 3
+                        : !seen.quickTime || frame < seen.quickTime ? 4
+                                                                    : 5;
+        static const char* const titles[] = {
+            "// The lesson passed by, the sky switched on; Arena 1: the two brutes.",
+            "// Arena 1 is clear: the chasm and its slab, the climb onto the mesa, the drop into Arena 2; its "
+            "brute and its witch.",
+            "// Arena 2 is clear: the gap, the HP points; Arena 3: a witch, a brute and a witch.",
+            "// Arena 3 is clear: the boss arena and its introduction.",
+            "// The fight with boss 1.",
+            "// The quick-time prompt."};
+        for (; part <= now; ++part) std::printf("%s\n", titles[part]);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void writeCourseOutcomes1(const Seen& seen) {
+    const unsigned long long opens = seen.fightOpens, falls = seen.bossFalls;
+    std::printf(
+        "// The lesson's mark is passed by: the sky's trigger has switched the script on, and the first wave\n"
+        "// crosses the screen.\n"
+        "{\"expect\": \"object\", \"object\": \"Sky Trigger\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"AttackWave(Clone)\", \"frame\": %llu}\n",
+        static_cast<unsigned long long>(seen.firstWave), static_cast<unsigned long long>(seen.firstWave + 5));
+    std::printf("// The camera frames the enemy being fought.\n");
+    for (const char* name : {"Melee(1)", "Witch(1)", "Witch(2)", "Melee(4)", "Witch(3)"})
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+            "\"enemyTarget\", \"value\": \"%s\", \"frame\": %s}\n",
+            name, frameOf(seen.framed, name, 5).c_str());
+    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
+    for (const char* name : kLevel1Enemies)
+        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
+                    frameOf(seen.fell, name, 5).c_str());
+    for (const char* arena : {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 3a", "Arena 3b", "Arena 3c"})
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
+            "\"value\": null, \"frame\": %llu}\n",
+            arena, opens - 300);
+    std::printf(
+        "// Over the chasm, up on the mesa, over the gap, into the boss arena.\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 69}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": 5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 164}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 225}\n"
+        "// The fight opens: the boss's bar and the HUD shown, the gate up, the camera framing him.\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss Gate\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss1\", \"frame\": %llu}\n",
+        opens + 30, opens + 30, opens + 30);
+    std::printf(
+        "// Still the same life when he falls, and his stages have run to the end: level \"2\" stored and\n"
+        "// loaded.\n"
+        "{\"expect\": \"field\", \"object\": \"HUD/Stats/Bars/HP\", \"component\": \"PlayerHPManager\", \"field\": "
+        "\"HP\", \"op\": \">\", \"value\": 0, \"frame\": %llu}\n"
+        "{\"expect\": \"scene\", \"name\": \"2\", \"when\": \"end\"}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"2\", \"when\": \"end\"}\n",
+        falls - 5);
+}
+
+void writeFailOutcomes1(const Seen& seen) {
+    const unsigned long long shown = seen.fightOpens + 30, back = seen.reloaded + 60;
+    std::printf(
+        "// The fight opens.\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss1\", \"frame\": %llu}\n"
+        "// The quick-time prompt shows and is let pass: the death screen marks the reload as one after a\n"
+        "// death.\n"
+        "{\"expect\": \"object\", \"object\": \"QuickTimePrompt\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"setting\", \"key\": \"Death\", \"value\": 1, \"when\": \"any\"}\n"
+        "// Level \"1\" again, from the start, its sky idle, and no level stored.\n"
+        "{\"expect\": \"scene\", \"name\": \"1\", \"when\": \"end\"}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \"<\", \"value\": 5, \"when\": "
+        "\"end\"}\n"
+        "{\"expect\": \"object\", \"object\": \"Sky Trigger\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"\"}\n",
+        shown, static_cast<unsigned long long>(seen.quickTime + 2), back);
+}
+
+const Course kLevel0{"0",
+                     "1",
+                     "boss-death",
+                     {58.92f, 76.2f, 131.3f},  // the first gap, onto the slab, the second gap
+                     {{80.54f, 82.0f, 2.0f}},  // from the slab onto the ledge
+                     {160.46f},                // through the ruins
+                     199.0f,
+                     229.0f,
+                     {{58.5f, 65.0f}, {131.0f, 137.5f}},
+                     {std::begin(kLevel0Enemies), std::end(kLevel0Enemies)},
+                     "Boss0",
+                     false,
+                     false,
+                     writeHeader0,
+                     writeInputs0,
+                     writeCourseOutcomes0,
+                     writeDeathOutcomes0};
+
+const Course kLevel1{"1",
+                     "2",
+                     "qte-miss",
+                     {59.3f, 158.9f},           // onto the chasm's slab, over the gap
+                     {{65.3f, 66.5f, 0.4f},     // from the slab over the rest of the chasm
+                      {90.3f, 92.0f, -1.0f},    // onto the first step,
+                      {98.3f, 100.0f, 1.5f},    // the second
+                      {106.3f, 108.0f, 3.3f}},  // and the mesa
+                     {},
+                     220.0f,
+                     250.0f,
+                     {{59.5f, 70.0f}, {159.5f, 165.5f}},
+                     {std::begin(kLevel1Enemies), std::end(kLevel1Enemies)},
+                     "Boss1",
+                     true,
+                     true,
+                     writeHeader1,
+                     writeInputs1,
+                     writeCourseOutcomes1,
+                     writeFailOutcomes1};
+
+void writeReplay(const Course& c, bool course, const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
+    engine::ReplayHeader header;
+    header.version = 1;
+    header.scene = c.scene;
+    header.seed = kSeed;
+    header.dt = kDt;
+    std::printf("%s\n", engine::replayHeaderLine(header).c_str());
+    c.writeHeader(course, seen);
+    c.writeInputs(seen, record);
+    if (course) c.writeCourseOutcomes(seen);
+    else c.writeFailOutcomes(seen);
+    std::printf("%s\n", engine::replayEndLine(seen.end).c_str());
+}
+
+int run(const Course& c, bool course, const std::filesystem::path& content, const std::filesystem::path& settings);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string level = argc >= 2 ? argv[1] : "", mode = argc >= 3 ? argv[2] : "";
+    const Course* c = level == "0" ? &kLevel0 : level == "1" ? &kLevel1 : nullptr;
+    if (!c || (mode != "course" && mode != c->failMode) || argc > 4) {
+        std::fprintf(stderr,
+                     "usage: level-plan 0 course|boss-death [CONTENT_DIR] > FILE.replay\n"
+                     "       level-plan 1 course|qte-miss [CONTENT_DIR] > FILE.replay\n");
+        return 2;
+    }
+    const bool course = mode == "course";
+    // Fresh settings, as CI plays the replays with.
+    const std::filesystem::path settings =
+        std::filesystem::temp_directory_path() / ("level-plan-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(settings);
+    const int code = run(*c, course, argc == 4 ? argv[3] : GAME_CONTENT_DIR, settings);
+    std::error_code ignored;
+    std::filesystem::remove_all(settings, ignored);
+    return code;
+}
+
+namespace {
+
+int run(const Course& c, bool course, const std::filesystem::path& content, const std::filesystem::path& settings) {
+    engine::EngineConfig config;
+    config.contentDir = content;
+    config.settingsDir = settings;
+    config.seed = kSeed;
+    config.appName = game::kAppName;
+    engine::Engine engine(config, engine::withEngineTypes(game::registerComponents));
+    for (const auto& e : engine.startupErrors()) std::fprintf(stderr, "%s\n", e.toString().c_str());
+    if (!engine.startupErrors().empty()) return 1;
+
+    // The systems of `game --replay`: the replay's input first, then the platform's.
+    auto made = std::make_unique<PlanInput>();
+    PlanInput& input = *made;
+    engine.addSystem(std::move(made));
+    engine::RunOptions options;
+    options.headless = true;
+    options.dt = kDt;
+    options.seed = kSeed;
+    options.scene = c.scene;
+    engine::addPlatformSystems(engine, options);
+    if (engine::ContentErrors art; !engine::loadSceneArt(engine, art) || !engine.loadSceneNow(c.scene)) {
+        std::fprintf(stderr, "%s\n", engine::toString(art).c_str());
+        return 1;
+    }
+
+    Plan plan(engine, input, c, course);
+    // LEVEL_PLAN_TRACE=1 prints where the player is every five seconds, to see where a plan fails.
+    const bool trace = std::getenv("LEVEL_PLAN_TRACE") != nullptr;
+    std::uint64_t frame = 1;
+    for (; frame <= kMaxFrames; ++frame) {
+        plan.decide(frame);
+        engine.runFrame(kDt);
+        if (trace && frame % 300 == 0) plan.trace(frame);
+        if (plan.done(frame)) break;
+    }
+    if (frame > kMaxFrames) {
+        std::fprintf(stderr, "level-plan: the plan did not %s within %llu frames\n",
+                     course ? "reach the next level" : "lose the level", static_cast<unsigned long long>(kMaxFrames));
+        return 1;
+    }
+    writeReplay(c, course, plan.seen, plan.record);
+    return 0;
+}
+
+}  // namespace
