@@ -97,6 +97,9 @@ protected:
 TEST_F(Tutorial, ThePromptShowsWhileThePlayerStandsInTheMarkAndGoesWithItsEndAnimation) {
     GameObject& mark = place(0);
     EXPECT_FALSE(prompt(mark).activeSelf()) << "hidden until the player comes";
+    s.tap(Key::Interact);
+    s.step(3);
+    EXPECT_FALSE(backdrop(mark).activeSelf()) << "Interact away from the mark plays nothing";
     enter(mark);
     EXPECT_TRUE(animator(prompt(mark)).isInState("Show"));
 
@@ -105,8 +108,10 @@ TEST_F(Tutorial, ThePromptShowsWhileThePlayerStandsInTheMarkAndGoesWithItsEndAni
         << "leaving plays the hide animation";
     s.release(Key::Right);
     EXPECT_GT(playerX(), mark.transform().position().x + 1.0f) << "out of the mark";
+    s.tap(Key::Interact);
     s.runFor(InstructionMark::kButtonHideDelay - 0.05f);
     EXPECT_TRUE(prompt(mark).activeSelf()) << "still hiding";
+    EXPECT_FALSE(backdrop(mark).activeSelf()) << "Interact on a hiding prompt plays nothing";
     s.runFor(0.1f);
     EXPECT_FALSE(prompt(mark).activeSelf()) << "off 0.3 s after the player left";
 
