@@ -28,13 +28,14 @@ struct KeyOdds {
 };
 
 // Running one way is common (Left and Right together would stand still), attacking and jumping
-// less, gliding and confirming rare; Escape pauses the level, so it is rare enough that most of a
-// run is played rather than paused.
+// less, gliding, confirming and a tutorial mark's lesson (Interact) rare; Escape pauses the level,
+// so it is rare enough that most of a run is played rather than paused.
 constexpr float kRightChance = 0.45f;
 constexpr float kLeftChance = 0.3f;
 constexpr KeyOdds kKeyOdds[] = {
     {engine::Key::Up, 0.2f},         {engine::Key::Down, 0.12f},  {engine::Key::Space, 0.2f},
     {engine::Key::Backspace, 0.12f}, {engine::Key::Enter, 0.04f}, {engine::Key::Escape, 0.004f},
+    {engine::Key::Interact, 0.02f},
 };
 /// Taps are of the keys before Escape (Left to Backspace), so that a tap never pauses.
 constexpr int kTapKeys = static_cast<int>(engine::Key::Escape);
