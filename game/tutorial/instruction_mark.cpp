@@ -7,6 +7,7 @@
 #include "engine/core/input.h"
 #include "engine/hud/hud_image.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/field_checks.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/scenes/level1.h"
 #include "game/scenes/level3.h"
@@ -162,7 +163,16 @@ Sequence InstructionMark::moveToPlayer(Ref<GameObject> obj, float startTimer) {
     obj->setActive(false);
 }
 
-Sequence InstructionMark::buttonSpawn() { co_await tapIndicator({}); }
+Sequence InstructionMark::buttonSpawn() {
+    placeTapIndicator();
+    co_await tapIndicator({});
+}
+
+void InstructionMark::placeTapIndicator() {
+    engine::Transform& indicator = prop(3).transform();
+    const Vec3 at = indicator.position();
+    indicator.setPosition(Vec3(player->transform().position().x, at.y, at.z));
+}
 
 Sequence InstructionMark::tapIndicator(std::function<void(float)> onStep) {
     // References, not plain pointers, across the frames: a prop gone in the meantime ends the
@@ -173,8 +183,6 @@ Sequence InstructionMark::tapIndicator(std::function<void(float)> onStep) {
     const float discAlpha = disc->color.a;
     const float iconAlpha = icon->color.a;
     indicator->transform().setLocalScale(Vec3(1, 1, 1));
-    const Vec3 at = indicator->transform().position();
-    indicator->transform().setPosition(Vec3(player->transform().position().x, at.y, at.z));
     indicator->setActive(true);
     for (float t = 0.0f; t < 2.0f;) {
         const float a = time().deltaTime() * 0.5f;
@@ -262,13 +270,27 @@ void InstructionMark::copySprite(GameObject& figure) {
 
 float InstructionMark::figureDir() const { return animatorOf(player).getFloat("MoveDir"); }
 
+namespace {
+
+/// A lesson the mark has: a type past 3 would hide the HUD and raise the backdrop for a lesson
+/// that never starts, and so never ends.
+struct LessonType {
+    static engine::FieldSetter<std::uint8_t> compile(const nlohmann::json& j, engine::CompileContext& ctx) {
+        return engine::codec::checked<std::uint8_t>(
+            j, ctx, [](std::uint8_t v) { return v <= 3; },
+            "a lesson from 0 to 3 (0 glide, 1 attacks, 2 and 3 the wave)");
+    }
+};
+
+}  // namespace
+
 void InstructionMark::reflect(engine::TypeBuilder<InstructionMark>& t) {
     t.field("button", &InstructionMark::button)
         .field("BG", &InstructionMark::BG)
         .field("eventObjects", &InstructionMark::eventObjects)
         .field("player", &InstructionMark::player)
         .field("HPEnemy", &InstructionMark::HPEnemy)
-        .field("type", &InstructionMark::type)
+        .fieldWith<LessonType>("type", &InstructionMark::type)
         .method("SetButtonFalse", &InstructionMark::SetButtonFalse)
         .method("StartAnimation", &InstructionMark::StartAnimation)
         .method("stop", &InstructionMark::stop)

@@ -99,8 +99,10 @@ private:
     static void copySprite(engine::GameObject& figure);
     float figureDir() const;
 
-    /// The tap indicator's run inside a lesson: placed under the figure, swelling and fading while
-    /// its timer goes from 0 to 2 (`onStep` sees the timer after each step), then hidden with its
+    /// Puts the tap indicator at the figure's x, at its own height.
+    void placeTapIndicator();
+    /// The tap indicator's run inside a lesson, where it was placed: swelling and fading while its
+    /// timer goes from 0 to 2 (`onStep` sees the timer after each step), then hidden with its
     /// colours back. buttonSpawn is this without a step.
     engine::Sequence tapIndicator(std::function<void(float)> onStep);
     engine::Sequence enemyEntrance();

@@ -56,6 +56,7 @@ Sequence InstructionMark::AnimationEvent_0() {
     co_await engine::seconds(4.0f);
     animatorOf(enemy).setTrigger("Attack_0");
     co_await engine::seconds(0.2f);
+    placeTapIndicator();
     startSequence("playerGliding");
     co_await tapIndicator({});
     co_await engine::seconds(1.0f);
@@ -103,6 +104,7 @@ Sequence InstructionMark::AnimationEvent_1() {
 
     // The special attack breaks a shield as its blade passes, not as it starts.
     animatorOf(player).setTrigger("Attack_10");
+    placeTapIndicator();
     bool broken = false;
     co_await tapIndicator([&](float t) {
         if (broken || t < 0.3f) return;

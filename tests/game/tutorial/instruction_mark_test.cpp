@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,11 +14,16 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/content/content_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/hud/hud_image.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/platform/content_check.h"
+#include "engine/platform/engine_types.h"
+#include "engine/reflect/registry.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/register.h"
 #include "game/scenes/level1.h"
 #include "game/scenes/level3.h"
 #include "game/tutorial/instruction_mark.h"
@@ -412,4 +418,23 @@ TEST_F(Tutorial, TheUnlockingAreaShowsWhatIsStillLockedAndRemovesItself) {
         EXPECT_EQ(ui().Attack_1Button->activeInHierarchy(), c.attacksShown);
         EXPECT_EQ(ui().GlidingButton->activeInHierarchy(), c.glidingShown);
     }
+}
+
+// A mark of a lesson there is not would hide the HUD for a lesson that never starts: the content
+// check refuses it at its place.
+TEST(TutorialContent, AMarksTypeIsOneOfItsFourLessons) {
+    engine::TypeRegistry registry;
+    engine::registerEngineTypes(registry);
+    game::registerComponents(registry);
+    const std::filesystem::path root = TEST_FIXTURES_DIR "/tutorial_check";
+    engine::ContentLibrary library(root, registry);
+    const engine::CheckSummary s = engine::checkAllContent(library);
+    std::vector<std::string> places;
+    for (const engine::ContentError& e : s.errors) {
+        places.push_back(e.place);
+        EXPECT_NE(e.message.find("a lesson from 0 to 3"), std::string::npos) << e.message;
+    }
+    EXPECT_EQ(places,
+              (std::vector<std::string>{"/objects/4/components/0/fields/type", "/objects/5/components/0/fields/type"}))
+        << engine::toString(s.errors);
 }
