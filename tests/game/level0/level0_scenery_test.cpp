@@ -1,5 +1,6 @@
 // Level "0" as a player reads it, on the game's own content with the systems of a headless run:
-// nothing in front of the play plane stands in the way of a fight, every drop of the course shows
+// nothing in front of the play plane stands in the way of a fight (what rises above the feet
+// fades while the player is behind it, and lies outside the arenas), every drop of the course shows
 // a lit lip exactly where its ground ends, and a fall into a gap ends with the body at the bottom
 // of a pit whose rims stay in view.
 
@@ -15,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/enemies/enemy_place.h"
+#include "game/scenery/fade_fx.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/game_run.h"
 
@@ -67,7 +69,7 @@ TEST_F(Level0Scenery, NothingDrawnInFrontOfTheActorsRisesAboveTheirFeetOrLiesInA
     // short of the HUD's, is in front of them.
     const int actors = std::max(sortingLayer("Player"), sortingLayer("Enemy"));
     const int hud = sortingLayer("UI");
-    int inFront = 0;
+    int inFront = 0, fading = 0;
     for (engine::SpriteRenderer* sprite : s.world().findObjectsOfType<engine::SpriteRenderer>()) {
         const int layer = sortingLayer(sprite->sortingLayer);
         if (layer <= actors || layer >= hud) continue;
@@ -76,10 +78,24 @@ TEST_F(Level0Scenery, NothingDrawnInFrontOfTheActorsRisesAboveTheirFeetOrLiesInA
         ++inFront;
         const Rect r = sprite->worldBounds();
         const std::string name = owner.name() + "/" + sprite->gameObject().name() + " at x " + std::to_string(r.x);
-        EXPECT_LE(r.y + r.height, 0.3f) << name << " rises above the feet of whoever walks by it";
+        if (sprite->gameObject().getComponent<game::FadeFX>()) {
+            // A piece the player walks behind fades while he is inside its area, which holds the
+            // piece across (he is under it whenever he is hidden by it) and reaches the ground.
+            ++fading;
+            const auto* area = sprite->gameObject().getComponent<engine::BoxCollider2D>();
+            ASSERT_TRUE(area && area->isTrigger()) << name << " has no area to fade in";
+            EXPECT_EQ(sprite->gameObject().layer(), s.engine().project().layerIndex("Zone")) << name;
+            const Rect a = area->bounds();
+            EXPECT_LE(a.x, r.x) << name;
+            EXPECT_GE(a.x + a.width, r.x + r.width) << name;
+            EXPECT_LE(a.y, 0.0f) << name;
+            EXPECT_GE(a.y + a.height, r.y + r.height) << name;
+        } else {
+            EXPECT_LE(r.y + r.height, 0.3f) << name << " rises above the feet of whoever walks by it";
+        }
         for (const Rect& arena : arenas) EXPECT_FALSE(r.overlaps(arena)) << name << " lies in an arena";
     }
-    EXPECT_GT(inFront, 0) << "the level has a foreground";
+    EXPECT_GT(inFront, fading) << "the level has a foreground";
 }
 
 struct Drop {
