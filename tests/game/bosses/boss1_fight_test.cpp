@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/hud/hud_image.h"
 #include "engine/physics/collider.h"
+#include "game/animation_events/events.h"
 #include "game/enemies/enemy_0.h"
 #include "game/enemies/enemy_data.h"
 #include "tests/game/bosses/boss1_arena.h"
@@ -131,6 +132,37 @@ TEST_F(Boss1Fight, TheSweepIsJumpedAndTheReapIsNot) {
         press(Key::Up, 8);
         ASSERT_TRUE(waitFor([&] { return state("Boss1") == "Idle"; }, 2.0f));
         EXPECT_EQ(playerHealth().HP, 5 - c.cost);
+    }
+}
+
+TEST_F(Boss1Fight, APhaseChangeThatCutsABlowShortLeavesHimFreeToFightOn) {
+    // Defeated in the middle of his rush (a lunge under way) or of a wind-up, he must come out of
+    // his rage walking and striking again, not stuck in the blow his animation never finished.
+    for (const char* trigger : {"Attack_2", "Attack_0"}) {
+        SCOPED_TRACE(trigger);
+        ASSERT_NO_FATAL_FAILURE(load());
+        ordinaryArena();
+        s->step();
+        putPlayerAt(23.0f);
+        wakeBoss(20.0f);
+        s->step();
+        at("Boss1").getComponent<game::EnemyData>()->timeToAttack = 1e6f;
+        s->step(kSecond);
+        animator("Boss1").setTrigger(trigger);
+        s->step(static_cast<int>(0.97f * kSecond));
+        ASSERT_TRUE(winding());
+        director().callStageTransition();
+        ASSERT_TRUE(waitFor([&] { return !director().started; }, 6.0f)) << "the phase change never ends";
+        EXPECT_FALSE(at("Boss1").getComponent<game::Events>()->glide);
+        EXPECT_FALSE(at("Boss1").getComponent<game::Enemy_0>()->attack);
+
+        // The player steps away: he follows, and strikes again once close.
+        putPlayerAt(x("Boss1") + 8.0f);
+        const float from = x("Boss1");
+        s->step(kSecond);
+        EXPECT_GT(x("Boss1"), from + 1.0f) << "he drifts after the player";
+        at("Boss1").getComponent<game::EnemyData>()->timeToAttack = 0.5f;
+        EXPECT_TRUE(waitFor([&] { return winding(); }, 6.0f));
     }
 }
 
