@@ -53,6 +53,7 @@
 #include "engine/platform/platform_systems.h"
 #include "engine/platform/replay_file.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/bosses/boss_data.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_hp_manager.h"
 #include "game/enemies/enemy_place.h"
@@ -61,6 +62,7 @@
 #include "game/player/stamina_controller.h"
 #include "game/register.h"
 #include "game/scenery/camera_movement.h"
+#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -83,6 +85,9 @@ constexpr int kJumpFrames = 20;  // a third of a second, as a thumb holds it
 constexpr float kSkyNearlyRed = 0.45f;
 constexpr float kWaveGlideDistance = 9.0f;
 constexpr float kWaveLeadingEdge = 2.4f;  // from the wave's origin
+// Stepping back from a boss's wind-up: from this close, for half a second.
+constexpr float kBackOffDistance = 6.0f;
+constexpr int kBackOffFrames = 30;
 
 struct Seen;
 
@@ -105,8 +110,10 @@ struct Course {
     std::vector<std::array<float, 2>> gaps;  ///< With a margin: a glide never ends over one.
     std::vector<const char*> enemies;
     const char* boss;
-    bool attackingSky;  ///< "Sky_Block" sends waves that a glide passes through.
-    bool bossFinish;    ///< The boss falls to a quick-time prompt ("QuickTimePrompt").
+    bool attackingSky;            ///< "Sky_Block" sends waves that a glide passes through.
+    const char* quickTimePrompt;  ///< The boss's quick-time prompt, where he has one.
+    float bossGlideReach;         ///< A wind-up this close is glided through.
+    bool bossBackOff;             ///< Out of that reach, or without stamina, step back from it.
     void (*writeHeader)(bool course, const Seen& seen);
     void (*writeInputs)(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record);
     void (*writeCourseOutcomes)(const Seen& seen);
@@ -129,12 +136,19 @@ struct Seen {
     std::uint64_t fightOpens = 0, bossFalls = 0, playerFalls = 0, reloaded = 0, end = 0;
     std::uint64_t firstWave = 0, quickTime = 0, pressed = 0;
     int hpAtBossFall = 0, waves = 0, wavesHit = 0, hpAtFightOpens = 0;
+    std::vector<std::uint64_t> bossDown;  ///< Each frame the boss's health ran out (a phase each).
+    std::map<int, std::uint64_t> stages;  ///< First frame of each stage of his director.
+    int hpAtLastDown = 0;
 };
 
 class Plan {
 public:
     Plan(engine::Engine& engine, PlanInput& input, const Course& course, bool courseMode)
-        : engine_(engine), input_(input), c_(course), fight_(courseMode || course.bossFinish), fail_(!courseMode) {}
+        : engine_(engine),
+          input_(input),
+          c_(course),
+          fight_(courseMode || course.quickTimePrompt),
+          fail_(!courseMode) {}
 
     /// Chooses the keys of the coming frame.
     void decide(std::uint64_t frame) {
@@ -165,9 +179,12 @@ public:
     void trace(std::uint64_t frame) {
         GameObject* player = find("Player");
         const engine::Vec3 at = player ? player->transform().position() : engine::Vec3{};
-        std::fprintf(stderr, "frame %llu scene %s x %.2f y %.2f hp %d stamina %.2f waves %d hit %d\n",
+        GameObject* boss = find(c_.boss);
+        auto* health = boss ? boss->getComponentInChildren<game::EnemyHPManager>(true) : nullptr;
+        std::fprintf(stderr, "frame %llu scene %s x %.2f y %.2f hp %d stamina %.2f waves %d hit %d boss %d/%d\n",
                      static_cast<unsigned long long>(frame), engine_.activeSceneName().c_str(), at.x, at.y, hp_,
-                     stamina(), seen.waves, seen.wavesHit);
+                     stamina(), seen.waves, seen.wavesHit, health ? health->HPPoints : -1,
+                     health ? health->DefPoints : -1);
     }
 
     Seen seen;
@@ -201,17 +218,28 @@ private:
             seen.hpAtFightOpens = hp_;
         }
         if (c_.attackingSky) observeWave(frame);
-        if (GameObject* prompt = find("QuickTimePrompt"); prompt && prompt->activeInHierarchy() && !seen.quickTime)
-            seen.quickTime = frame;
+        if (c_.quickTimePrompt && !seen.quickTime && quickTimeShown()) seen.quickTime = frame;
         if (GameObject* boss = find(c_.boss); boss && seen.fightOpens && !seen.bossFalls)
             if (auto* health = boss->getComponentInChildren<game::EnemyHPManager>(true);
                 health && health->HPPoints <= 0) {
                 seen.bossFalls = frame;
                 seen.hpAtBossFall = hp_;
             }
+        if (GameObject* boss = find(c_.boss); boss && seen.fightOpens) {
+            auto* health = boss->getComponentInChildren<game::EnemyHPManager>(true);
+            const bool down = health && health->HPPoints <= 0;
+            if (down && !bossWasDown_) {
+                seen.bossDown.push_back(frame);
+                seen.hpAtLastDown = hp_;
+            }
+            bossWasDown_ = down;
+            if (auto* director = boss->getComponent<game::BossData>()) seen.stages.emplace(director->curStage, frame);
+        }
         GameObject* player = find("Player");
         if (fail_ && seen.fightOpens && !seen.playerFalls && player && component<Animator>(player)->getBool("Death"))
             seen.playerFalls = frame;
+        // A missed quick-time window opens the death screen without the player's own death.
+        if (fail_ && seen.quickTime && !seen.playerFalls && game::UIManager::IsPaused) seen.playerFalls = frame;
         if (seen.playerFalls && !seen.reloaded && player && player->transform().position().x < 10.0f)
             seen.reloaded = frame;
     }
@@ -252,7 +280,7 @@ private:
         const bool free = (state == "Idle" || state == "Run") && !movement.pressed;
         const bool bossOpen = bossFightOpen();
 
-        if (c_.bossFinish && quickTimeShown()) {
+        if (c_.quickTimePrompt && quickTimeShown()) {
             if (!fail_ && !seen.pressed) {
                 seen.pressed = frameNow_;
                 press(bit(Key::Enter), 1);
@@ -344,10 +372,7 @@ private:
         waveSeen_ = w != nullptr;
     }
 
-    bool quickTimeShown() {
-        GameObject* prompt = find("QuickTimePrompt");
-        return prompt && prompt->activeInHierarchy();
-    }
+    bool quickTimeShown() { return find(c_.quickTimePrompt) != nullptr; }
 
     void fightWith(GameObject& enemy, float me, Animator& animator, bool free) {
         const bool isBoss = enemy.name() == c_.boss;
@@ -356,21 +381,26 @@ private:
         const bool winding = component<Animator>(&enemy)->currentStateName().rfind("Attack_", 0) == 0;
         const Key towards = him < me ? Key::Left : Key::Right;
         const bool facing = (him < me) == (animator.getFloat("MoveDir") < 0);
-        const float reach = isBoss ? 3.6f : 2.2f, close = isBoss ? 2.0f : 1.0f;
+        const float reach = isBoss ? c_.bossGlideReach : 2.2f, close = isBoss ? 2.0f : 1.0f;
         if (waitOutBlow_) {
             waitOutBlow_ = winding;
             return;
         }
         if (!free) return;
-        // Under an attacking sky a unit of stamina is kept for the next wave.
-        const float spare = c_.attackingSky ? 2.05f : 1.05f;
+        // Under an attacking sky a unit of stamina is kept for the next wave (the boss's
+        // introduction calms the sky).
+        const float spare = c_.attackingSky && !isBoss ? 2.05f : 1.05f;
         if (winding && gap < reach && stamina() > spare &&
             glideLandsSafely(me + (him < me ? -1 : 1) * kGlideLength, isBoss)) {
             if (!facing) return press(bit(towards), 1);
             waitOutBlow_ = true;
             return press(bit(Key::Down), 1);
         }
-        if (isBoss && winding) return;  // out of reach of his blow: wait for it to pass
+        // Out of reach of his blow: step back from it where the boss's blows carry him forward,
+        // else wait for it to pass.
+        if (isBoss && winding && c_.bossBackOff && gap < kBackOffDistance)
+            return press(bit(him < me ? Key::Right : Key::Left), kBackOffFrames);
+        if (isBoss && winding) return;
         if (gap >= close) {
             held_ = bit(towards);
             return;
@@ -398,7 +428,7 @@ private:
     unsigned long held_ = 0;
     int pressFrames_ = 0;
     std::size_t jumped_ = 0, highJumped_ = 0, glided_ = 0;
-    bool waitOutBlow_ = false, waveSeen_ = false;
+    bool waitOutBlow_ = false, waveSeen_ = false, bossWasDown_ = false;
     int hp_ = 0, hpAtWave_ = 0;
     std::uint64_t frameNow_ = 0;
     std::set<std::string> alive_;
@@ -582,6 +612,18 @@ const char* const kLevel1Enemies[] = {"Melee(1)", "Melee(2)", "Melee(3)", "Witch
 
 // ---- level "1" ----
 
+/// The frame the boss's `n`th life ran out, or 0.
+std::uint64_t down(const Seen& seen, std::size_t n) { return n < seen.bossDown.size() ? seen.bossDown[n] : 0; }
+
+/// The stages of the boss's director, each a few frames after it began.
+void writeStages(const Seen& seen, const char* boss) {
+    for (const auto& [stage, frame] : seen.stages)
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"BossData\", \"field\": \"curStage\", "
+            "\"value\": %d, \"frame\": %llu}\n",
+            boss, stage, static_cast<unsigned long long>(frame + 5));
+}
+
 void writeHeader1(bool course, const Seen& seen) {
     const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
     if (course) {
@@ -594,13 +636,14 @@ void writeHeader1(bool course, const Seen& seen) {
             "// with simple ones, and glide through a blow seen coming. Whenever the sky is nearly red the player\n"
             "// starts no combo, and he glides through each wave as it reaches him: %d waves from frame %llu,\n"
             "// %d of them costing a point. The boss arena's introduction walks him in; the fight opens at\n"
-            "// frame %llu, boss 1 falls at frame %llu (the player on %d HP), and the player presses the\n"
-            "// quick-time prompt (shown at frame %llu) with Enter at frame %llu.\n"
+            "// frame %llu. The reaper's first life runs out at frame %llu and he rises again in his rage;\n"
+            "// his second at frame %llu (the player on %d HP), and the player presses the quick-time prompt\n"
+            "// (shown at frame %llu) with Enter at frame %llu: the finish, and level \"2\".\n"
             "//\n"
             "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
             "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
-            seen.waves, f(seen.firstWave), seen.wavesHit, f(seen.fightOpens), f(seen.bossFalls), seen.hpAtBossFall,
-            f(seen.quickTime), f(seen.pressed));
+            seen.waves, f(seen.firstWave), seen.wavesHit, f(seen.fightOpens), f(down(seen, 0)), f(down(seen, 1)),
+            seen.hpAtLastDown, f(seen.quickTime), f(seen.pressed));
     } else {
         std::printf(
             "// Level \"1\" lost at boss 1's finish: the course as level1_course plays it, through the three\n"
@@ -638,7 +681,7 @@ void writeInputs1(const Seen& seen, const std::map<std::uint64_t, unsigned long>
 }
 
 void writeCourseOutcomes1(const Seen& seen) {
-    const unsigned long long opens = seen.fightOpens, falls = seen.bossFalls;
+    const unsigned long long opens = seen.fightOpens;
     std::printf(
         "// The lesson's mark is passed by: the sky's trigger has switched the script on, and the first wave\n"
         "// crosses the screen.\n"
@@ -673,13 +716,18 @@ void writeCourseOutcomes1(const Seen& seen) {
         "\"enemyTarget\", \"value\": \"Boss1\", \"frame\": %llu}\n",
         opens + 30, opens + 30, opens + 30);
     std::printf(
-        "// Still the same life when he falls, and his stages have run to the end: level \"2\" stored and\n"
-        "// loaded.\n"
+        "// His two lives, the rage between them and the finish: his director's stages as they come, the\n"
+        "// quick-time prompt shown and pressed.\n");
+    writeStages(seen, "Boss1");
+    std::printf(
+        "{\"expect\": \"object\", \"object\": \"Boss1Finish/Prompt\", \"active\": true, \"frame\": %llu}\n"
+        "// Still the same life when he falls for good, and level \"2\" stored and loaded.\n"
         "{\"expect\": \"field\", \"object\": \"HUD/Stats/Bars/HP\", \"component\": \"PlayerHPManager\", \"field\": "
         "\"HP\", \"op\": \">\", \"value\": 0, \"frame\": %llu}\n"
         "{\"expect\": \"scene\", \"name\": \"2\", \"when\": \"end\"}\n"
         "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"2\", \"when\": \"end\"}\n",
-        falls - 5);
+        // The plan saw the prompt before the frame of its press, which hides it.
+        static_cast<unsigned long long>(seen.quickTime - 1), static_cast<unsigned long long>(down(seen, 1) - 5));
 }
 
 void writeFailOutcomes1(const Seen& seen) {
@@ -690,7 +738,7 @@ void writeFailOutcomes1(const Seen& seen) {
         "\"enemyTarget\", \"value\": \"Boss1\", \"frame\": %llu}\n"
         "// The quick-time prompt shows and is let pass: the death screen marks the reload as one after a\n"
         "// death.\n"
-        "{\"expect\": \"object\", \"object\": \"QuickTimePrompt\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss1Finish/Prompt\", \"active\": true, \"frame\": %llu}\n"
         "{\"expect\": \"setting\", \"key\": \"Death\", \"value\": 1, \"when\": \"any\"}\n"
         "// Level \"1\" again, from the start, its sky idle, and no level stored.\n"
         "{\"expect\": \"scene\", \"name\": \"1\", \"when\": \"end\"}\n"
@@ -701,44 +749,52 @@ void writeFailOutcomes1(const Seen& seen) {
         shown, static_cast<unsigned long long>(seen.quickTime + 2), back);
 }
 
-const Course kLevel0{"0",
-                     "1",
-                     "boss-death",
-                     {58.92f, 76.2f, 131.3f},  // the first gap, onto the slab, the second gap
-                     {{80.54f, 82.0f, 2.0f}},  // from the slab onto the ledge
-                     {160.46f},                // through the ruins
-                     199.0f,
-                     229.0f,
-                     {{58.5f, 65.0f}, {131.0f, 137.5f}},
-                     {std::begin(kLevel0Enemies), std::end(kLevel0Enemies)},
-                     "Boss0",
-                     false,
-                     false,
-                     writeHeader0,
-                     writeInputs0,
-                     writeCourseOutcomes0,
-                     writeDeathOutcomes0};
+const Course kLevel0{
+    .scene = "0",
+    .next = "1",
+    .failMode = "boss-death",
+    .jumps = {58.92f, 76.2f, 131.3f},      // the first gap, onto the slab, the second gap
+    .highJumps = {{80.54f, 82.0f, 2.0f}},  // from the slab onto the ledge
+    .glides = {160.46f},                   // through the ruins
+    .bossArenaStart = 199.0f,
+    .bossArenaEnd = 229.0f,
+    .gaps = {{58.5f, 65.0f}, {131.0f, 137.5f}},
+    .enemies = {std::begin(kLevel0Enemies), std::end(kLevel0Enemies)},
+    .boss = "Boss0",
+    .attackingSky = false,
+    .quickTimePrompt = nullptr,
+    .bossGlideReach = 3.6f,
+    .bossBackOff = false,
+    .writeHeader = writeHeader0,
+    .writeInputs = writeInputs0,
+    .writeCourseOutcomes = writeCourseOutcomes0,
+    .writeFailOutcomes = writeDeathOutcomes0,
+};
 
-const Course kLevel1{"1",
-                     "2",
-                     "qte-miss",
-                     {59.3f, 158.9f},           // onto the chasm's slab, over the gap
-                     {{65.3f, 66.5f, 0.4f},     // from the slab over the rest of the chasm
-                      {90.3f, 92.0f, -1.0f},    // onto the first step,
-                      {98.3f, 100.0f, 1.5f},    // the second
-                      {106.3f, 108.0f, 3.3f}},  // and the mesa
-                     {},
-                     220.0f,
-                     250.0f,
-                     {{59.5f, 70.0f}, {159.5f, 165.5f}},
-                     {std::begin(kLevel1Enemies), std::end(kLevel1Enemies)},
-                     "Boss1",
-                     true,
-                     true,
-                     writeHeader1,
-                     writeInputs1,
-                     writeCourseOutcomes1,
-                     writeFailOutcomes1};
+const Course kLevel1{
+    .scene = "1",
+    .next = "2",
+    .failMode = "qte-miss",
+    .jumps = {59.3f, 158.9f},               // onto the chasm's slab, over the gap
+    .highJumps = {{65.3f, 66.5f, 0.4f},     // from the slab over the rest of the chasm
+                  {90.3f, 92.0f, -1.0f},    // onto the first step,
+                  {98.3f, 100.0f, 1.5f},    // the second
+                  {106.3f, 108.0f, 3.3f}},  // and the mesa
+    .glides = {},
+    .bossArenaStart = 220.0f,
+    .bossArenaEnd = 250.0f,
+    .gaps = {{59.5f, 70.0f}, {159.5f, 165.5f}},
+    .enemies = {std::begin(kLevel1Enemies), std::end(kLevel1Enemies)},
+    .boss = "Boss1",
+    .attackingSky = true,
+    .quickTimePrompt = "Boss1Finish/Prompt",
+    .bossGlideReach = 3.0f,  // his rush carries him about 3 units: a glide from further lands in it
+    .bossBackOff = true,
+    .writeHeader = writeHeader1,
+    .writeInputs = writeInputs1,
+    .writeCourseOutcomes = writeCourseOutcomes1,
+    .writeFailOutcomes = writeFailOutcomes1,
+};
 
 void writeReplay(const Course& c, bool course, const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
     engine::ReplayHeader header;
@@ -806,14 +862,23 @@ int run(const Course& c, bool course, const std::filesystem::path& content, cons
     }
 
     Plan plan(engine, input, c, course);
-    // LEVEL_PLAN_TRACE=1 prints where the player is every five seconds, to see where a plan fails.
-    const bool trace = std::getenv("LEVEL_PLAN_TRACE") != nullptr;
+    // LEVEL_PLAN_TRACE=N prints where the player is every N frames, to see where a plan fails;
+    // LEVEL_PLAN_UNTIL=N stops the run at frame N and writes what it pressed so far, to look at a
+    // moment of a plan that does not reach its end yet.
+    const char* traceEvery = std::getenv("LEVEL_PLAN_TRACE");
+    const std::uint64_t every = traceEvery ? std::max<std::uint64_t>(1, std::strtoull(traceEvery, nullptr, 10)) : 0;
+    const char* until = std::getenv("LEVEL_PLAN_UNTIL");
+    const std::uint64_t stopAt = until ? std::strtoull(until, nullptr, 10) : 0;
     std::uint64_t frame = 1;
     for (; frame <= kMaxFrames; ++frame) {
         plan.decide(frame);
         engine.runFrame(kDt);
-        if (trace && frame % 300 == 0) plan.trace(frame);
+        if (every && frame % every == 0) plan.trace(frame);
         if (plan.done(frame)) break;
+        if (stopAt && frame >= stopAt) {
+            plan.seen.end = frame;
+            break;
+        }
     }
     if (frame > kMaxFrames) {
         std::fprintf(stderr, "level-plan: the plan did not %s within %llu frames\n",
