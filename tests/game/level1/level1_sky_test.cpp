@@ -120,4 +120,25 @@ TEST_F(Level1Sky, TheWaveCostsAStandingPlayerAPointAndAGlidingOneNothing) {
     }
 }
 
+// Boss 1's introduction calms the sky: the loop stops, the sky whitens at the darkening's pace, and
+// no wave comes through the fight, however long it lasts.
+TEST_F(Level1Sky, TheBossIntroductionStopsTheWavesAndWhitensTheSky) {
+    runTo(15.0f);
+    ASSERT_TRUE(s.runUntil([&] { return skyColour().b < 0.5f; }, 10 * kSecond)) << "the sky reddens";
+    // Into the boss arena while the sky is red: the introduction takes over.
+    player().transform().setPosition({221.0f, 0.02f, 0});
+    ASSERT_TRUE(s.runUntil([&] { return skyColour().b >= 1.0f; }, 6 * kSecond)) << "the sky whitens again";
+    int waves = 0;
+    bool had = wave() != nullptr;
+    for (int i = 0; i < 30 * kSecond; ++i) {
+        s.step();
+        const bool now = wave() != nullptr;
+        if (now && !had) ++waves;
+        had = now;
+        EXPECT_GE(skyColour().b, 1.0f);
+        if (skyColour().b < 1.0f) break;
+    }
+    EXPECT_EQ(waves, 0) << "no wave in half a minute of the boss's arena";
+}
+
 }  // namespace
