@@ -388,6 +388,23 @@ TEST_F(Tutorial, Level0sLessonsStandOnTheMeadowBeforeArenaOneAndApart) {
     EXPECT_LT(unlock, arena) << "every button before the first fight";
 }
 
+// The tap indicator shows the button the figure presses, as the HUD draws it: the special attack's
+// icon in the attack lesson, the glide's in the glide lesson.
+TEST_F(Tutorial, EachLessonsTapIndicatorShowsTheIconOfTheButtonItTeaches) {
+    const auto name = [](const engine::SpritePtr& sprite) { return sprite ? sprite->name : std::string("(none)"); };
+    const auto icon = [&](std::string_view lesson) -> engine::SpriteRenderer& {
+        return *at("Instructions/" + std::string(lesson) + "/EventObjects/Tap/Icon")
+                    .getComponent<engine::SpriteRenderer>();
+    };
+    const auto hudIconOf = [&](const engine::Ref<GameObject>& button) {
+        return name(button->getComponent<engine::HudImage>()->sprite);
+    };
+    EXPECT_EQ(hudIconOf(ui().Attack_1Button), "hud/attack_special");
+    EXPECT_EQ(name(icon("Attack Lesson").sprite), hudIconOf(ui().Attack_1Button));
+    EXPECT_EQ(name(icon("Glide Lesson").sprite), hudIconOf(ui().GlidingButton));
+    EXPECT_EQ(icon("Glide Lesson").color, engine::Color(1, 1, 1, 1)) << "white on the black disc";
+}
+
 // The unlocking area shows what the flags say is still locked, and goes on the first entry.
 TEST_F(Tutorial, TheUnlockingAreaShowsWhatIsStillLockedAndRemovesItself) {
     struct Case {
