@@ -80,7 +80,7 @@ protected:
             12 * kSecond);
         s.release(Key::Right);
         s.release(Key::Up);
-        return made && !game::UIManager::IsPaused;
+        return made && !game::UIManager::IsPaused;  // the death screen pauses the game
     }
 };
 
@@ -138,11 +138,28 @@ TEST_F(Level1Course, TheChasmAndTheClimbAreCrossedByARunningPlayersJumps) {
         placeAt(c.fromX, c.fromY);
         EXPECT_TRUE(runAndJump(c.jumps, c.until, c.minY)) << "stopped at " << feet().x << ", " << feet().y;
     }
-    // And a run without the slab's jump falls into the chasm: the slab is the way across.
+    // And a run without the slab's jump falls into the chasm: the slab is the way across, and the
+    // fall ends in the death screen.
     ASSERT_TRUE(s.load("1"));
     s.step();
     placeAt(55.0f, 0.0f);
-    EXPECT_FALSE(runAndJump({59.3f}, 70.0f, -0.1f)) << "one jump from the rim does not cross the chasm";
+    s.hold(Key::Right);
+    bool jumped = false;
+    EXPECT_TRUE(s.runUntil(
+        [&] {
+            if (!jumped && feet().x >= 59.3f) {
+                jumped = true;
+                s.hold(Key::Up);
+            } else {
+                s.release(Key::Up);
+            }
+            return game::UIManager::IsPaused;
+        },
+        6 * kSecond))
+        << "one jump from the rim does not cross the chasm; the player is at " << feet().x;
+    EXPECT_LT(feet().y, -2.0f) << "down in the chasm";
+    EXPECT_GT(feet().x, 60.0f);
+    EXPECT_LT(feet().x, 69.0f);
 }
 
 TEST_F(Level1Course, ArenasEscalateAndTheirEnemiesKeepApart) {
