@@ -1,17 +1,11 @@
 #include "tests/game/scenery/scenery_fixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "game/game_statics.h"
 #include "tests/game/ui/world_fixture.h"
 
 namespace scenery_fixture {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,24 +17,9 @@ class RavenStandIn : public engine::Component {};
 void TriggerEar::onTriggerEnter(engine::Collider& other) { ++entered[other.gameObject().name()]; }
 void TriggerEar::onTriggerExit(engine::Collider& other) { ++left[other.gameObject().name()]; }
 
-testing_support::TempDir* SceneryScene::content_ = nullptr;
+testing_support::ContentWithScene* SceneryScene::content_ = nullptr;
 
-void SceneryScene::SetUpTestSuite() {
-    // The scene goes at the end of the scene list, so the levels keep their build indexes.
-    content_ = new testing_support::TempDir();
-    const fs::path root = content_->path();
-    fs::copy(GAME_CONTENT_DIR, root, fs::copy_options::recursive);
-    fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "scenery/scenes/Scenery.json", root / "scenes/Scenery.json");
-    std::ifstream in(root / "project.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string project = text.str();
-    const std::string last = "\"5\"]";
-    const auto at = project.find(last);
-    ASSERT_NE(at, std::string::npos) << "the project's scene list no longer ends with level \"5\"";
-    project.replace(at, last.size(), "\"5\", \"Scenery\"]");
-    std::ofstream(root / "project.json", std::ios::trunc) << project;
-}
+void SceneryScene::SetUpTestSuite() { content_ = new testing_support::ContentWithScene("scenery/scenes/Scenery.json"); }
 
 void SceneryScene::TearDownTestSuite() {
     delete content_;

@@ -13,8 +13,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/content_with_scene.h"
 #include "tests/support/scenario.h"
-#include "tests/support/temp_dir.h"
 
 namespace scenery_fixture {
 
@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<testing_support::Scenario> s;
 
 private:
-    static testing_support::TempDir* content_;  ///< The game's content with the scenery scene.
+    static testing_support::ContentWithScene* content_;  ///< The game's content with the scenery scene.
 };
 
 }  // namespace scenery_fixture

@@ -1,0 +1,60 @@
+#include "tests/game/bosses/boss_arena.h"
+
+#include "engine/core/engine.h"
+#include "tests/game/player/player_fixture.h"
+#include "tests/game/ui/world_fixture.h"
+
+namespace boss_arena {
+
+testing_support::ContentWithScene* BossArena::content_ = nullptr;
+
+void BossArena::makeContent(std::string_view fixtureScene) {
+    content_ = new testing_support::ContentWithScene(fixtureScene);
+}
+
+void BossArena::TearDownTestSuite() {
+    delete content_;
+    content_ = nullptr;
+}
+
+void BossArena::SetUp() { load(); }
+
+void BossArena::TearDown() {
+    s.reset();
+    player_fixture::resetStatics();
+}
+
+void BossArena::load() {
+    s.reset();
+    player_fixture::resetStatics();
+    testing_support::Scenario::Options o;
+    o.content = content_->path();
+    o.dt = kDt;
+    o.platformSystems = true;
+    s = std::make_unique<testing_support::Scenario>(o);
+    engine::Screen& screen = s->engine().screen();
+    screen.width = 1280;
+    screen.height = 720;
+    screen.safeArea = {0, 0, 1280, 720};
+    ASSERT_TRUE(s->load(content_->scene()));
+}
+
+engine::GameObject& BossArena::at(std::string_view path) { return world_fixture::at(s->world(), path); }
+
+void BossArena::putPlayerAt(float where) {
+    at("Player").transform().setPosition({where, 0.02f, 0});
+    s->step(2);
+}
+
+void BossArena::press(engine::Key key, int frames) {
+    s->hold(key);
+    s->step(frames);
+    s->release(key);
+    s->step();
+}
+
+bool BossArena::waitFor(const std::function<bool()>& condition, float seconds) {
+    return s->runUntil(condition, static_cast<int>(seconds * kSecond));
+}
+
+}  // namespace boss_arena

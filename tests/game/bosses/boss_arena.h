@@ -1,0 +1,64 @@
+#pragma once
+// A boss's arena on its own: the game's content with a fixture scene added to it (a copy of the
+// content folder made once per test suite, so the scene meets the real templates, clips and art),
+// played headless with the systems of a run on a 1280 x 720 screen. Each boss's suite names its
+// scene and its boss (Boss0Arena, Boss1Arena).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "game/bosses/boss_data.h"
+#include "game/enemies/enemy_hp_manager.h"
+#include "game/player/player_hp_manager.h"
+#include "tests/support/content_with_scene.h"
+#include "tests/support/scenario.h"
+
+namespace boss_arena {
+
+inline constexpr float kDt = 1.0f / 60.0f;
+inline constexpr int kSecond = 60;
+
+class BossArena : public ::testing::Test {
+protected:
+    /// `boss`: the boss's object in the scene, whose child "Hit" holds his health.
+    explicit BossArena(std::string boss) : boss_(std::move(boss)) {}
+
+    /// Makes the suite's content: the game's with `fixtureScene` (under tests/fixtures) added.
+    static void makeContent(std::string_view fixtureScene);
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The arena scene afresh; its components start at the next step.
+    void load();
+
+    /// An object by path from its root, active or not; a test failure when missing.
+    engine::GameObject& at(std::string_view path);
+    float x(std::string_view name) { return at(name).transform().position().x; }
+    engine::Animator& animator(std::string_view name) { return *at(name).getComponent<engine::Animator>(); }
+    std::string state(std::string_view name) { return animator(name).currentStateName(); }
+    game::EnemyHPManager& health() { return *at(boss_ + "/Hit").getComponent<game::EnemyHPManager>(); }
+    game::BossData& director() { return *at(boss_).getComponent<game::BossData>(); }
+    game::PlayerHPManager& playerHealth() { return *at("HUD/Stats/Bars/HP").getComponent<game::PlayerHPManager>(); }
+
+    /// Puts the player on the ground at `where` and lets the physics report what he now touches.
+    void putPlayerAt(float where);
+    /// Holds `key` for `frames` frames, then lets it go for one.
+    void press(engine::Key key, int frames);
+    bool waitFor(const std::function<bool()>& condition, float seconds);
+
+    std::unique_ptr<testing_support::Scenario> s;
+
+private:
+    std::string boss_;
+    static testing_support::ContentWithScene* content_;  ///< The content with the arena scene.
+};
+
+}  // namespace boss_arena
