@@ -1,7 +1,9 @@
 # Plays one replay headless twice, each time with fresh settings: every outcome the file expects
 # must hold, and both runs must end in the same state hash. Invoked by CTest with
 # -DGAME=<game executable> -DREPLAY=<replay file> -DSETTINGS=<scratch settings folder>
-# -DCACHE=<the tests' shared art and sound cache>.
+# -DCACHE=<the tests' shared art and sound cache>, and -DONCE=ON to play it only once (the
+# sanitizer build, where the replay is there for memory safety: the native build compares the
+# hashes).
 
 function(play out)
   file(REMOVE_RECURSE "${SETTINGS}")
@@ -19,6 +21,11 @@ function(play out)
 endfunction()
 
 play(first)
+if(ONCE)
+  file(REMOVE_RECURSE "${SETTINGS}")
+  message(STATUS "${REPLAY}: every expected outcome held, state hash ${first}")
+  return()
+endif()
 play(second)
 file(REMOVE_RECURSE "${SETTINGS}")
 if(NOT first STREQUAL second)
