@@ -1,3 +1,5 @@
+#include "game/enemies/archer.h"
+#include "game/enemies/arrow.h"
 #include "game/enemies/death_trigger.h"
 #include "game/enemies/destroy_over_lifetime.h"
 #include "game/enemies/enemy_0.h"
@@ -5,6 +7,7 @@
 #include "game/enemies/enemy_hp_manager.h"
 #include "game/enemies/enemy_place.h"
 #include "game/enemies/enemy_witch.h"
+#include "game/enemies/raven.h"
 #include "game/register.h"
 
 namespace game {
@@ -17,6 +20,9 @@ void registerEnemiesComponents(engine::TypeRegistry& registry) {
     registry.add<EnemyHPManager>("EnemyHPManager");
     registry.add<Enemy_0>("Enemy_0");
     registry.add<Enemy_Witch>("Enemy_Witch");
+    registry.add<Archer>("Archer");
+    registry.add<Arrow>("Arrow");
+    registry.add<Raven>("Raven");
 }
 
 }  // namespace game

@@ -1,13 +1,14 @@
 // The disarming arrow's hit on the player of the game's own template, in level "0": it costs no
 // point but leaves the PlayerCantAttack marker where the player stands, which follows him and
-// blinks his figure for 3 seconds, then goes and gives him back his look. The arrow itself is a
-// stand-in until the archers come (the hurt area reads only its flag).
+// blinks his figure for 3 seconds, then goes and gives him back his look. The arrow is the game's
+// own Arrow, put together here with the flag set.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/enemies/arrow.h"
 #include "game/player/player_cant_attack.h"
 #include "game/player/player_hp_manager.h"
 #include "tests/game/player/player_fixture.h"
@@ -23,7 +24,7 @@ using testing_support::Scenario;
 class CantAttackMarker : public ::testing::Test {
 protected:
     static Scenario::Options options() {
-        Scenario::Options o = player_fixture::options();  // the game's components and the arrow's stand-in
+        Scenario::Options o = player_fixture::options();  // the game's components
         o.content = GAME_CONTENT_DIR;
         o.dt = 1.0f / 60.0f;
         o.platformSystems = true;
@@ -49,7 +50,7 @@ protected:
         auto& area = arrow.addComponent<engine::BoxCollider2D>();
         area.setSize({0.6f, 0.3f});
         area.setTrigger(true);
-        arrow.addComponent<player_fixture::ArrowStandIn>().isPlayerCantAttack = true;
+        arrow.addComponent<game::Arrow>().isPlayerCantAttack = true;
         s.step(2);
         s.engine().destroy(arrow);
     }

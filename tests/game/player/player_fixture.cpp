@@ -18,9 +18,6 @@ testing_support::Scenario::Options options() {
     testing_support::Scenario::Options o;
     o.content = TEST_FIXTURES_DIR "/game_player";
     o.dt = kDt;
-    o.extraComponents = [](engine::TypeRegistry& r) {
-        if (!r.find("Arrow")) r.add<ArrowStandIn>("Arrow");
-    };
     return o;
 }
 

@@ -8,9 +8,7 @@
 #include <string_view>
 
 #include "engine/anim/animator.h"
-#include "engine/core/component.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/reflect/registry.h"
 #include "game/player/player_combat.h"
 #include "game/player/player_hp_accepter.h"
 #include "game/player/player_hp_manager.h"
@@ -23,17 +21,7 @@ namespace player_fixture {
 /// Seconds per frame: one physics step per frame.
 inline constexpr float kDt = 1.0f / 50.0f;
 
-/// Stands in for the enemies' arrow: the hurt area only reads this flag of it.
-class ArrowStandIn : public engine::Component {
-public:
-    bool isPlayerCantAttack = false;
-    static void reflect(engine::TypeBuilder<ArrowStandIn>& t) {
-        t.field("isPlayerCantAttack", &ArrowStandIn::isPlayerCantAttack);
-    }
-};
-
-/// The game's components plus a test-only "Arrow" (a bool field isPlayerCantAttack) while the
-/// game has none of its own.
+/// The game's components on the fixture level.
 testing_support::Scenario::Options options();
 
 /// Clears the statics that outlive scenes and engines (pause, rewind, sound catalogue, marker).
