@@ -2,6 +2,8 @@
 // Boss 2's health: a row of HP icons and a flash of one body part on each hit. Special strikes do
 // not hurt it; at 0 HP its stage director takes over.
 
+#include <string>
+
 #include "engine/content/template_ref.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -28,14 +30,33 @@ public:
     bool a = false;                                                ///< Stage mode: the stage director fills the row.
     bool attacked = false;                                         ///< During the hit flash.
 
+    /// Stage mode hands over to the stage director; otherwise the row gets its icons.
+    void start() override;
+    /// Keeps the row's icons side by side.
+    void lateUpdate() override;
+
     /// A simple strike: one point, the flash and "enemyAttacked"; at 0 the stage director.
     void damageHP();
+    /// Adds HPPoints icons.
+    void fillHP();
+    void setHP(int value);
+    void changeHP(int val);
+    void addHPToPanel();
+    /// Destroys the first icon.
+    void removeHPFromPanel();
+    /// The icons in the row (what the player sees), not HPPoints.
+    int getHP() const;
     /// Ends the flash.
     void returnAttacked();
     /// Empties the HP row (the defeat scene starts with it).
     void clearHP();
 
     static void reflect(engine::TypeBuilder<Boss2HPManager>& t);
+
+private:
+    /// The row, or nullptr (logged once) when the scene gives none.
+    engine::GameObject* panel(const char* where) const;
+    void missing(const char* where, const std::string& what) const;
 };
 
 }  // namespace game
