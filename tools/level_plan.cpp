@@ -53,6 +53,8 @@
 #include "engine/platform/platform_systems.h"
 #include "engine/platform/replay_file.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/bosses/boss2_hp_manager.h"
+#include "game/bosses/boss_2.h"
 #include "game/bosses/boss_data.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_hp_manager.h"
@@ -114,6 +116,7 @@ struct Course {
     const char* quickTimePrompt;  ///< The boss's quick-time prompt, where he has one.
     float bossGlideReach;         ///< A wind-up this close is glided through.
     bool bossBackOff;             ///< Out of that reach, or without stamina, step back from it.
+    float bossClose = 2.0f;       ///< How close to the boss's middle the player strikes from.
     void (*writeHeader)(bool course, const Seen& seen);
     void (*writeInputs)(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record);
     void (*writeCourseOutcomes)(const Seen& seen);
@@ -121,6 +124,28 @@ struct Course {
 };
 
 unsigned long bit(Key k) { return 1ul << static_cast<unsigned>(k); }
+
+/// What the plan reads of an enemy: its points, its defence and whether a blow is on its way. An
+/// enemy on the common health has them in a child and winds up in its "Attack_" states; boss 2 has
+/// its own health on itself, no defence, and a brain that says which attack it is in.
+struct Vitals {
+    bool known = false;
+    int hp = 0, def = 0;
+    bool winding = false;
+};
+
+Vitals vitalsOf(GameObject& enemy) {
+    Vitals v;
+    if (auto* own = enemy.getComponent<game::Boss2HPManager>()) {
+        auto* brain = enemy.getComponent<game::Boss_2>();
+        v = {true, own->HPPoints, 0, brain && brain->currentAttack != 0};
+    } else if (auto* health = enemy.getComponentInChildren<game::EnemyHPManager>(true)) {
+        auto* animator = enemy.getComponent<Animator>();
+        v = {true, health->HPPoints, health->DefPoints,
+             animator && animator->currentStateName().rfind("Attack_", 0) == 0};
+    }
+    return v;
+}
 
 /// The replay player's place in the frame: writes the held keys the plan chose.
 class PlanInput : public engine::System {
@@ -180,11 +205,10 @@ public:
         GameObject* player = find("Player");
         const engine::Vec3 at = player ? player->transform().position() : engine::Vec3{};
         GameObject* boss = find(c_.boss);
-        auto* health = boss ? boss->getComponentInChildren<game::EnemyHPManager>(true) : nullptr;
+        const Vitals v = boss ? vitalsOf(*boss) : Vitals{};
         std::fprintf(stderr, "frame %llu scene %s x %.2f y %.2f hp %d stamina %.2f waves %d hit %d boss %d/%d\n",
                      static_cast<unsigned long long>(frame), engine_.activeSceneName().c_str(), at.x, at.y, hp_,
-                     stamina(), seen.waves, seen.wavesHit, health ? health->HPPoints : -1,
-                     health ? health->DefPoints : -1);
+                     stamina(), seen.waves, seen.wavesHit, v.known ? v.hp : -1, v.known ? v.def : -1);
     }
 
     Seen seen;
@@ -199,9 +223,13 @@ private:
         return go ? go->getComponent<T>() : nullptr;
     }
 
+    /// Open once the introduction has woken the boss: boss 2's own brain, or the HP bar (child 0)
+    /// of a boss on the common brain.
     bool bossFightOpen() {
         GameObject* boss = find(c_.boss);
-        return boss && boss->transform().child(0).gameObject().activeSelf();
+        if (!boss) return false;
+        if (auto* brain = boss->getComponent<game::Boss_2>()) return brain->enabled();
+        return boss->transform().child(0).gameObject().activeSelf();
     }
 
     void observe(std::uint64_t frame) {
@@ -220,14 +248,13 @@ private:
         if (c_.attackingSky) observeWave(frame);
         if (c_.quickTimePrompt && !seen.quickTime && quickTimeShown()) seen.quickTime = frame;
         if (GameObject* boss = find(c_.boss); boss && seen.fightOpens && !seen.bossFalls)
-            if (auto* health = boss->getComponentInChildren<game::EnemyHPManager>(true);
-                health && health->HPPoints <= 0) {
+            if (const Vitals v = vitalsOf(*boss); v.known && v.hp <= 0) {
                 seen.bossFalls = frame;
                 seen.hpAtBossFall = hp_;
             }
         if (GameObject* boss = find(c_.boss); boss && seen.fightOpens) {
-            auto* health = boss->getComponentInChildren<game::EnemyHPManager>(true);
-            const bool down = health && health->HPPoints <= 0;
+            const Vitals v = vitalsOf(*boss);
+            const bool down = v.known && v.hp <= 0;
             if (down && !bossWasDown_) {
                 seen.bossDown.push_back(frame);
                 seen.hpAtLastDown = hp_;
@@ -256,8 +283,8 @@ private:
             if (!enemy || (name == c_.boss && !bossOpen)) continue;
             auto* data = component<game::EnemyData>(enemy);
             auto* arena = data && data->place ? data->place->getComponent<game::EnemyPlace>() : nullptr;
-            auto* health = enemy->getComponentInChildren<game::EnemyHPManager>(true);
-            if (!arena || !arena->hasPlayer || !health || health->HPPoints <= 0) continue;
+            const Vitals v = vitalsOf(*enemy);
+            if (!arena || !arena->hasPlayer || !v.known || v.hp <= 0) continue;
             const float gap = std::abs(enemy->transform().position().x - me);
             if (gap < nearest) {
                 nearest = gap;
@@ -376,12 +403,12 @@ private:
 
     void fightWith(GameObject& enemy, float me, Animator& animator, bool free) {
         const bool isBoss = enemy.name() == c_.boss;
-        auto& health = *enemy.getComponentInChildren<game::EnemyHPManager>(true);
+        const Vitals v = vitalsOf(enemy);
         const float him = enemy.transform().position().x, gap = std::abs(him - me);
-        const bool winding = component<Animator>(&enemy)->currentStateName().rfind("Attack_", 0) == 0;
+        const bool winding = v.winding;
         const Key towards = him < me ? Key::Left : Key::Right;
         const bool facing = (him < me) == (animator.getFloat("MoveDir") < 0);
-        const float reach = isBoss ? c_.bossGlideReach : 2.2f, close = isBoss ? 2.0f : 1.0f;
+        const float reach = isBoss ? c_.bossGlideReach : 2.2f, close = isBoss ? c_.bossClose : 1.0f;
         if (waitOutBlow_) {
             waitOutBlow_ = winding;
             return;
@@ -406,7 +433,7 @@ private:
             return;
         }
         if (!facing) return press(bit(towards), 1);
-        if (health.DefPoints > 0) press(bit(Key::Backspace), kSpecialFrames);
+        if (v.def > 0) press(bit(Key::Backspace), kSpecialFrames);
         else press(bit(Key::Space), kSimpleFrames);
     }
 
