@@ -11,6 +11,7 @@
 #include "game/animation_events/events.h"
 #include "game/audio/audio_manager.h"
 #include "game/bosses/boss_data.h"
+#include "game/ui/icon_row.h"
 
 namespace game {
 
@@ -31,45 +32,6 @@ engine::Color& iconColor(const Transform& icon) {
 
 void fadeRow(const Transform& row, float step) {
     for (const Transform* icon : row.children()) iconColor(*icon).a += step;
-}
-
-/// Puts the icons that stay (not those being destroyed) side by side, centred on the row, each
-/// one icon wide: HUD icons by their rect, world icons by their sprite.
-void centreRow(const Transform& row) {
-    std::vector<Transform*> icons;
-    for (Transform* icon : row.children())
-        if (!icon->gameObject().isDestroying()) icons.push_back(icon);
-    const float middle = (static_cast<float>(icons.size()) - 1.0f) * 0.5f;
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        const float slot = static_cast<float>(i) - middle;
-        GameObject& go = icons[i]->gameObject();
-        if (auto* rect = go.getComponent<engine::HudRect>()) {
-            rect->anchoredPosition.x = slot * rect->size.x;
-        } else if (auto* sprite = go.getComponent<engine::SpriteRenderer>(); sprite && sprite->sprite) {
-            const Vec3 at = icons[i]->localPosition();
-            icons[i]->setLocalPosition(Vec3(slot * sprite->sprite->worldSize().x, at.y, at.z));
-        }
-    }
-}
-
-void addIcon(engine::Engine& engine, const engine::TemplateRef& icon, GameObject& row) {
-    engine.instantiate(icon, row.transform().position(), 0.0f, &row.transform());
-}
-
-void destroyChildren(engine::Engine& engine, const Transform& row) {
-    for (Transform* icon : row.children()) engine.destroy(icon->gameObject());
-}
-
-/// Destroys the first `count` icons of a row that are not already going: an icon goes only at
-/// the end of the frame, and two removals in one frame must take two icons, or the row would
-/// show a point that is gone.
-void destroyFirstIcons(engine::Engine& engine, const Transform& row, int count) {
-    for (Transform* icon : row.children()) {
-        if (count <= 0) return;
-        if (icon->gameObject().isDestroying()) continue;
-        engine.destroy(icon->gameObject());
-        --count;
-    }
 }
 
 }  // namespace
