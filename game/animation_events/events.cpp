@@ -1,6 +1,5 @@
 #include "game/animation_events/events.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_catalogue.h"
+#include "game/enemies/archer.h"
 #include "game/enemies/enemy_brain.h"
 #include "game/enemies/enemy_data.h"
 #include "game/scenery/camera_movement.h"
@@ -30,17 +30,8 @@ using engine::Vec3;
 namespace {
 
 /// Enemies strike through their receiver only when a melee or witch brain (an EnemyBrain) or an
-/// archer drives them; a boss with a strike creator of its own ignores createSwing. The archer is
-/// known by its registered name.
-constexpr std::array<std::string_view, 1> kStrikingBrains{"Archer"};
-
-bool hasStrikingBrain(const GameObject& go) {
-    if (go.getComponent<EnemyBrain>()) return true;
-    for (const auto& c : go.components())
-        for (std::string_view brain : kStrikingBrains)
-            if (c->typeName() == brain) return true;
-    return false;
-}
+/// archer drives them; a boss with a strike creator of its own ignores createSwing.
+bool hasStrikingBrain(const GameObject& go) { return go.getComponent<EnemyBrain>() || go.getComponent<Archer>(); }
 
 SpriteRenderer& spriteOf(const GameObject& go) { return *Ref<SpriteRenderer>(go.getComponent<SpriteRenderer>()); }
 

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/enemies/raven.h"
 
 namespace game {
 
@@ -11,14 +12,6 @@ namespace {
 
 /// The camera's view area carries the tag; nothing else switches decoration.
 bool isCamera(const engine::Collider& other) { return other.gameObject().compareTag("MainCamera"); }
-
-/// The object's component registered as `typeName`, or nullptr. The raven is reached by name,
-/// so that decoration does not depend on the enemies' code.
-engine::Component* componentNamed(const engine::GameObject& go, std::string_view typeName) {
-    for (const auto& c : go.components())
-        if (c->typeName() == typeName) return c.get();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -38,11 +31,7 @@ void Occlusion::show(bool on) {
         for (engine::Transform* child : go.transform().children()) child->gameObject().setActive(on);
     if (disableAnim) engine::Ref<engine::Animator>(go.getComponent<engine::Animator>())->setEnabled(on);
     if (disableSR) engine::Ref<engine::SpriteRenderer>(go.getComponent<engine::SpriteRenderer>())->setEnabled(on);
-    if (disableBird) {
-        engine::Component* raven = componentNamed(go, "Raven");
-        if (!raven) throw engine::MissingReference("no Raven on " + go.path());
-        raven->setEnabled(on);
-    }
+    if (disableBird) engine::Ref<Raven>(go.getComponent<Raven>())->setEnabled(on);
 }
 
 void Occlusion::reflect(engine::TypeBuilder<Occlusion>& t) {

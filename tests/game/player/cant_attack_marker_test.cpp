@@ -41,7 +41,8 @@ protected:
     }
     void TearDown() override { player_fixture::resetStatics(); }
 
-    /// A disarming arrow whose trigger covers the player, gone again once it has hit.
+    /// A disarming arrow whose trigger covers the player; it bursts (into the landing dust here) and
+    /// is gone once it has hit.
     void shoot() {
         engine::GameObject& arrow = s.world().createObject("Arrow");
         arrow.setTag("EnemyAttack");
@@ -50,9 +51,12 @@ protected:
         auto& area = arrow.addComponent<engine::BoxCollider2D>();
         area.setSize({0.6f, 0.3f});
         area.setTrigger(true);
-        arrow.addComponent<game::Arrow>().isPlayerCantAttack = true;
+        auto& flag = arrow.addComponent<game::Arrow>();
+        flag.isPlayerCantAttack = true;
+        flag.DeathEffectPrefab.path = "Prefabs/FX/Dust";
+        const engine::Ref<engine::GameObject> shot = arrow;
         s.step(2);
-        s.engine().destroy(arrow);
+        ASSERT_FALSE(shot) << "the arrow is gone after its hit";
     }
     engine::GameObject* marker() {
         auto* m = s.world().findObjectOfType<game::PlayerCantAttack>();
