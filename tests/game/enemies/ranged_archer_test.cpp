@@ -84,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(Distances, ArcherChoice,
                                            ChoiceCase{"FarLeftShoots", -9.0f, "Attack_0", -1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Archers, KeepsItsRhythmWhileAnAttackClipStillRuns) {
+    // Unlike the melee brains, the archer is not held by `attack`.
+    dueWithPlayerAt(5.0f);
+    archer().setAttackTrue();
+    s.step();
+    EXPECT_EQ(takeAttack(), "Attack_0");
+    EXPECT_TRUE(archer().attack);
+    archer().setAttackFalse();
+    EXPECT_FALSE(archer().attack);
+}
+
 TEST_F(Archers, AttacksAgainAfterAPauseDrawnFromItsKindsBounds) {
     // Bowman's record: 3 to 4 s after a shot; the archer: 0.5 to 1 s after a close strike.
     struct Kind {
