@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "game/enemies/raven.h"
 #include "game/scenery/occlusion.h"
 #include "tests/game/scenery/scenery_fixture.h"
 
@@ -34,9 +35,8 @@ protected:
                 true, true};
         for (engine::Transform* child : go.transform().children())
             p.children = p.children && child->gameObject().activeSelf();
-        p.raven = true;
-        for (const auto& c : go.components())
-            if (c->typeName() == "Raven") p.raven = c->enabled();
+        const auto* raven = go.getComponent<game::Raven>();
+        p.raven = !raven || raven->enabled();
         return p;
     }
 };

@@ -7,13 +7,6 @@
 
 namespace scenery_fixture {
 
-namespace {
-
-/// Stands in for the raven while the game has none: Occlusion only switches it.
-class RavenStandIn : public engine::Component {};
-
-}  // namespace
-
 void TriggerEar::onTriggerEnter(engine::Collider& other) { ++entered[other.gameObject().name()]; }
 void TriggerEar::onTriggerExit(engine::Collider& other) { ++left[other.gameObject().name()]; }
 
@@ -32,10 +25,7 @@ void SceneryScene::SetUp() {
     o.content = content_->path();
     o.dt = kDt;
     o.platformSystems = true;
-    o.extraComponents = [](engine::TypeRegistry& r) {
-        r.add<TriggerEar>("TriggerEar");
-        if (!r.find("Raven")) r.add<RavenStandIn>("Raven");
-    };
+    o.extraComponents = [](engine::TypeRegistry& r) { r.add<TriggerEar>("TriggerEar"); };
     s = std::make_unique<testing_support::Scenario>(o);
     s->settings().setInt("Music", 1);  // no level music to start: there is no "Songs" here
     ASSERT_TRUE(s->load("Scenery"));
