@@ -25,7 +25,7 @@ void Boss_2Events::createSwing(std::string id) {
 }
 
 engine::Sequence Boss_2Events::StartGaysers() {
-    // The row as it stands now, held by reference: a geyser may be gone by the time its turn comes.
+    // The row as it stands now: the children's list may change while the geysers take turns.
     std::vector<Ref<GameObject>> row;
     for (const engine::Transform* geyser : Gaysers->transform().children()) row.emplace_back(geyser->gameObject());
     for (const Ref<GameObject>& next : row) {
