@@ -1,0 +1,63 @@
+#include "tests/game/level_checks.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/enemies/enemy_place.h"
+
+namespace level_checks {
+
+using engine::Rect;
+
+std::vector<Rect> groundTops(testing_support::Scenario& s) {
+    std::vector<Rect> tops;
+    const int layer = s.engine().project().layerIndex("Ground");
+    for (engine::BoxCollider2D* box : s.world().findObjectsOfType<engine::BoxCollider2D>()) {
+        if (box->gameObject().layer() != layer || box->isTrigger() || !box->gameObject().activeInHierarchy()) continue;
+        const Rect r = box->bounds();
+        if (topOf(r) > -1.0f) tops.push_back(r);
+    }
+    return tops;
+}
+
+std::vector<Rect> arenaAreas(engine::World& world) {
+    std::vector<Rect> areas;
+    for (game::EnemyPlace* place : world.findObjectsOfType<game::EnemyPlace>())
+        areas.push_back(place->gameObject().getComponent<engine::BoxCollider2D>()->bounds());
+    return areas;
+}
+
+testing::AssertionResult fillsTheWidestView(const Rect& sprite, engine::Vec3 camera) {
+    if (sprite.x <= camera.x - kWidestHalfWidth && sprite.x + sprite.width >= camera.x + kWidestHalfWidth &&
+        sprite.y <= camera.y - kWidestHalfHeight && sprite.y + sprite.height >= camera.y + kWidestHalfHeight)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "x " << sprite.x << " .. " << sprite.x + sprite.width << ", y " << sprite.y
+                                       << " .. " << topOf(sprite) << " leaves part of the view around (" << camera.x
+                                       << ", " << camera.y << ") uncovered";
+}
+
+testing::AssertionResult coversItsReach(game::Parallax& layer) {
+    engine::GameObject& go = layer.gameObject();
+    if (layer.length <= 0.0f) return testing::AssertionFailure() << go.name() << " has no length";
+    std::vector<Rect> pieces;
+    for (engine::Transform* child : go.transform().children())
+        if (auto* sprite = child->gameObject().getComponent<engine::SpriteRenderer>())
+            pieces.push_back(sprite->worldBounds());
+    if (pieces.empty()) return testing::AssertionFailure() << go.name() << " has no pieces";
+    std::sort(pieces.begin(), pieces.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
+    float reach = pieces.front().x + pieces.front().width;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (pieces[i].x > reach + 0.01f)
+            return testing::AssertionFailure() << go.name() << ": a gap from " << reach << " to " << pieces[i].x;
+        reach = std::max(reach, pieces[i].x + pieces[i].width);
+    }
+    const float middle = go.transform().position().x, need = layer.length + kWidestHalfWidth;
+    if (pieces.front().x > middle - need || reach < middle + need)
+        return testing::AssertionFailure() << go.name() << " covers " << pieces.front().x << " .. " << reach
+                                           << ", short of " << middle - need << " .. " << middle + need;
+    return testing::AssertionSuccess();
+}
+
+}  // namespace level_checks
