@@ -87,9 +87,11 @@ struct Shot {
 };
 
 const Shot kShots[] = {
-    {"ArrowFromTheRight", "Archer", -6.0f, true, false},  {"ArrowFromTheLeft", "Archer", 6.0f, true, false},
-    {"KickToTheLeft", "Archer", -1.9f, false, false},     {"KickToTheRight", "Archer", 1.9f, false, false},
-    {"DisarmingArrow", "Archer Pale", -6.0f, true, true},
+    {"ArrowFromTheRight", "Archer", -6.0f, true, false},   // he faces left: Attack_0_L
+    {"ArrowFromTheLeft", "Archer", 6.0f, true, false},     // Attack_0_R
+    {"KickToTheLeft", "Archer", -1.9f, false, false},      // Attack_1_L, near the end of his reach
+    {"KickToTheRight", "Archer", 1.9f, false, false},      // Attack_1_R
+    {"DisarmingArrow", "Archer Pale", -6.0f, true, true},  // the pale arrow
 };
 
 void PrintTo(const Shot& c, std::ostream* os) { *os << c.name; }
