@@ -70,16 +70,18 @@ TEST_F(Boss2Brain, PicksOnlyTheAttacksItHasAndTheSlamSetsNoTrigger) {
 
 TEST_F(Boss2Brain, TheBodysClipsEndTheirAttacks) {
     // The sweep's and the geysers' clips end with SetAttackFalse through Boss_2Events.
-    for (const char* attack : {"Attack_0", "Attack_1"}) {
-        SCOPED_TRACE(attack);
+    for (const int a : {0, 1}) {
+        const std::string state = "Attack_" + std::to_string(a);
+        SCOPED_TRACE(state);
         load();
         standApart(2.0f);
-        brain().currentAttack = attack[7] == '0' ? 1 : 2;
-        brain().setAnimators("Attack_", std::string(1, attack[7]));
+        brain().currentAttack = a + 1;
+        brain().setAnimators("Attack_", std::to_string(a));
         s->step();
-        EXPECT_EQ(animator("Boss2/Body").currentStateName(), attack);
+        EXPECT_EQ(animator("Boss2/Head").currentStateName(), state);
+        EXPECT_EQ(animator("Boss2/Body").currentStateName(), state);
         ASSERT_TRUE(s->runUntil([&] { return brain().currentAttack == 0; }, 2 * kSecond));
-        EXPECT_EQ(animator("Boss2/Head").currentStateName(), "Idle");
+        EXPECT_EQ(animator("Boss2/Body").currentStateName(), "Idle");
     }
 }
 
