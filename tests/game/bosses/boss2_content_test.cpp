@@ -9,14 +9,18 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/content/content_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/physics/collider.h"
+#include "engine/reflect/type_info.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/audio/sound_catalogue.h"
 #include "game/bosses/boss2_hp_manager.h"
 #include "game/bosses/boss_2.h"
 #include "game/bosses/boss_2_events.h"
@@ -185,6 +189,47 @@ INSTANTIATE_TEST_SUITE_P(ClawAndGeysers, Boss2Attacks,
                          ::testing::Values(AttackCase{"Attack_0", "createSwing"},
                                            AttackCase{"Attack_1", "StartGaysers"}),
                          [](const auto& info) { return std::string(info.param.trigger); });
+
+/// Every animator in `root`'s tree, the root's own included.
+void animators(const engine::Transform& root, std::vector<const engine::Animator*>& out) {
+    if (const auto* a = root.gameObject().getComponent<engine::Animator>()) out.push_back(a);
+    for (const engine::Transform* child : root.children()) animators(*child, out);
+}
+
+// An event reaches only the components of the object whose animator plays the clip: a clip
+// moved to another part, or a receiver left off it, loses its strikes, geysers and sounds.
+TEST_F(Boss2Content, EveryEventOfHisClipsReachesAReceiverOnItsAnimatorsObject) {
+    std::vector<const engine::Animator*> played;
+    animators(boss->transform(), played);
+    ASSERT_GE(played.size(), 2u);
+    engine::Random random(7);
+    const auto enough = [](std::string_view field) { return game::catalogueMinimumEntries(field); };
+    int events = 0;
+    for (const engine::Animator* animator : played) {
+        const GameObject& owner = animator->gameObject();
+        for (const auto& st : animator->controllerAsset()->states) {
+            for (const auto& e : st.clip->events) {
+                ++events;
+                const auto* arg = std::get_if<std::string>(&e.arg);
+                const std::string text = arg ? *arg : std::string();
+                const std::string where = owner.name() + " " + st.name + ": " + e.method + "(" + text + ")";
+                bool reached = false;
+                for (const auto& c : owner.components()) {
+                    const engine::TypeInfo* type = s->engine().registry().find(c->typeName());
+                    reached = reached || (type && type->callable(e.method));
+                }
+                EXPECT_TRUE(reached) << where;
+                if (e.method == "SpawnSound") {
+                    EXPECT_TRUE(game::chooseSound(text, random, enough).has_value()) << where << ": no such sound";
+                }
+                if (e.method == "createSwing") {
+                    EXPECT_TRUE(s->engine().content().templateExists("Prefabs/FX/Swings/Attack_" + text)) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(events, 0);
+}
 
 TEST_F(Boss2Content, TheHeadShowsTheFaceTheBrainAsksFor) {
     struct Face {
