@@ -179,6 +179,19 @@ TEST_F(Boss2Brain, TheSlamRocksFourTimesOntoTheBogAndStandsUpAgain) {
     }
 }
 
+TEST_F(Boss2Brain, TheSlamEndsInASceneWithoutItsCameraOrSmoke) {
+    // Its jolts and its smoke are for the eye: without them it still rocks and stands up again.
+    standApart(2.0f);
+    at("Camera").setTag("Untagged");
+    brain().Smoke.reset();
+    brain().currentAttack = 3;
+    brain().startSequence("Attack2Event");
+    ASSERT_TRUE(s->runUntil([&] { return brain().currentAttack == 0; }, 3 * kSecond));
+    EXPECT_EQ(at("Boss2").transform().rotation(), 0.0f);
+    EXPECT_EQ(log.count("Boss_2 on 'Boss2': a shake needs a CameraMovement"), 1);
+    EXPECT_EQ(log.count("Boss_2 on 'Boss2': Attack2Event needs its Smoke"), 1);
+}
+
 TEST_F(Boss2Brain, TheSlamBringsDownFiveToNineStonesBetweenTheMarkersForSixSeconds) {
     std::set<int> counts;
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
