@@ -1,12 +1,11 @@
 #include "game/player/player_hp_accepter.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/audio/audio_manager.h"
+#include "game/enemies/arrow.h"
 #include "game/player/player_cant_attack.h"
 #include "game/player/player_hp_manager.h"
 #include "game/player/player_movement.h"
@@ -18,17 +17,8 @@ using engine::Ref;
 using engine::Sequence;
 
 bool PlayerHPAccepter::carriesCantAttackArrow(const engine::GameObject& object) {
-    // Read through the registered field, so any component registered as "Arrow" with that flag
-    // is understood without this file depending on the enemies' code.
-    for (const auto& c : object.components()) {
-        const engine::TypeInfo* type = c->typeInfo();
-        if (!type || type->name != "Arrow") continue;
-        if (const engine::FieldInfo* flag = type->field("isPlayerCantAttack")) {
-            const nlohmann::json value = flag->encode(*c);
-            if (value.is_boolean() && value.get<bool>()) return true;
-        }
-    }
-    return false;
+    const Arrow* arrow = object.getComponent<Arrow>();
+    return arrow && arrow->isPlayerCantAttack;
 }
 
 void PlayerHPAccepter::onTriggerEnter(engine::Collider& other) {

@@ -25,7 +25,7 @@ public:
     /// The hurt freeze.
     engine::Sequence Attacked();
 
-    /// Whether `object` carries an arrow ("Arrow") whose isPlayerCantAttack flag is set.
+    /// Whether `object` carries an arrow whose isPlayerCantAttack flag is set.
     static bool carriesCantAttackArrow(const engine::GameObject& object);
 
     static void reflect(engine::TypeBuilder<PlayerHPAccepter>& t);
