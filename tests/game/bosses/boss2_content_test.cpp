@@ -264,14 +264,20 @@ TEST_F(Boss2Content, TheClawRakesTheWalkingLineOnHisRightLowEnoughToJump) {
     EXPECT_EQ(s->world().find("Attack_B20(Clone)"), nullptr) << "gone after its smear";
 }
 
-TEST_F(Boss2Content, SimpleStrikesOnTheWalkingLineReachHisHitArea) {
+// His drift sinks him a unit for every ten he drifts right and lifts him as much going left: from
+// one end of a 25-unit arena to the other his hit area must still meet the strikes.
+TEST_F(Boss2Content, SimpleStrikesOnTheWalkingLineReachHisHitAreaWhereverHisDriftTakesHim) {
     const auto* area = boss->getComponent<engine::Collider>();
     ASSERT_NE(area, nullptr) << "the strikes look for Boss2HPManager on the collider they touch";
     EXPECT_TRUE(area->isTrigger());
     EXPECT_EQ(area->layer(), s->engine().project().layerIndex("EnemyHit"));
-    const engine::Rect r = area->bounds();
-    for (float dx : {-2.5f, 0.0f, 2.5f})
-        for (float y : {kKnee, kChest}) EXPECT_TRUE(r.contains(Vec2(kBossX + dx, y))) << dx << ", " << y;
+    for (float drift : {-2.5f, 0.0f, 2.5f}) {
+        boss->transform().setPosition(Vec3(kBossX, kRestY + drift, 0.0f));
+        const engine::Rect r = area->bounds();
+        for (float dx : {-2.5f, 0.0f, 2.5f})
+            for (float y : {kKnee, kChest})
+                EXPECT_TRUE(r.contains(Vec2(kBossX + dx, y))) << "drift " << drift << ": " << dx << ", " << y;
+    }
 }
 
 TEST_F(Boss2Content, EachGeyserEruptsOverTheWalkingLineOnceAndSubsides) {
