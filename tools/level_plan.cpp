@@ -9,6 +9,10 @@
 //                   sky and boss 1 with his quick-time finish (tests/replays/level1_course.replay)
 //   1 qte-miss    the same up to the quick-time prompt, which the player lets pass: the death
 //                   screen, and the level loads again (tests/replays/level1_qte_miss.replay)
+//   2 course      level "2" from the shore to level "3": the three arenas with their archers,
+//                   the glide under the trunk and boss 2 (tests/replays/level2_course.replay)
+//   2 boss-death  the same up to boss 2's fight, where the player stands and strikes no blow
+//                   until he falls, and the level loads again (tests/replays/level2_boss_death.replay)
 //
 // The plan, decided afresh every frame from what the game shows: run right; jump at the course's
 // places (each level's own: gaps, slabs, steps, some only from a height) and glide where the
@@ -26,6 +30,8 @@
 //     build/bin/level-plan 0 boss-death > tests/replays/level0_boss_death.replay
 //     build/bin/level-plan 1 course > tests/replays/level1_course.replay
 //     build/bin/level-plan 1 qte-miss > tests/replays/level1_qte_miss.replay
+//     build/bin/level-plan 2 course > tests/replays/level2_course.replay
+//     build/bin/level-plan 2 boss-death > tests/replays/level2_boss_death.replay
 //
 // The run is the one `game --replay` makes of the file: the same systems in the same order, the
 // replay's seed and delta, fresh settings.
@@ -89,6 +95,9 @@ constexpr float kWaveGlideDistance = 9.0f;
 constexpr float kWaveLeadingEdge = 2.4f;  // from the wave's origin
 // Stepping back from a boss's wind-up: from this close, for half a second.
 constexpr float kBackOffDistance = 6.0f;
+// An enemy standing this much higher than the player is on a raised spot: jumped to from this close.
+constexpr float kStepUp = 0.2f;
+constexpr float kJumpUpReach = 4.0f;
 constexpr int kBackOffFrames = 30;
 
 struct Seen;
@@ -164,6 +173,7 @@ struct Seen {
     std::vector<std::uint64_t> bossDown;  ///< Each frame the boss's health ran out (a phase each).
     std::map<int, std::uint64_t> stages;  ///< First frame of each stage of his director.
     int hpAtLastDown = 0;
+    int bossStartHP = 0;  ///< The boss's points when his fight opened.
 };
 
 class Plan {
@@ -244,6 +254,7 @@ private:
         if (bossFightOpen() && !seen.fightOpens) {
             seen.fightOpens = frame;
             seen.hpAtFightOpens = hp_;
+            if (GameObject* boss = find(c_.boss)) seen.bossStartHP = vitalsOf(*boss).hp;
         }
         if (c_.attackingSky) observeWave(frame);
         if (c_.quickTimePrompt && !seen.quickTime && quickTimeShown()) seen.quickTime = frame;
@@ -317,7 +328,7 @@ private:
         if (c_.attackingSky && meetWave(animator, me, free)) return;
         GameObject* enemy = fight_ || !bossOpen ? opponent(me) : nullptr;
         if (enemy) {
-            fightWith(*enemy, me, animator, free);
+            fightWith(*enemy, me, height, animator, free);
             return;
         }
         if (bossOpen || movement.pressed || me >= c_.bossArenaStart) return;  // the introduction walks him
@@ -401,7 +412,7 @@ private:
 
     bool quickTimeShown() { return find(c_.quickTimePrompt) != nullptr; }
 
-    void fightWith(GameObject& enemy, float me, Animator& animator, bool free) {
+    void fightWith(GameObject& enemy, float me, float height, Animator& animator, bool free) {
         const bool isBoss = enemy.name() == c_.boss;
         const Vitals v = vitalsOf(enemy);
         const float him = enemy.transform().position().x, gap = std::abs(him - me);
@@ -429,6 +440,9 @@ private:
             return press(bit(him < me ? Key::Right : Key::Left), kBackOffFrames);
         if (isBoss && winding) return;
         if (gap >= close) {
+            // An enemy on a raised spot (an archer's shelf) is reached with a jump from its foot.
+            if (enemy.transform().position().y > height + kStepUp && gap < kJumpUpReach)
+                return press(bit(towards) | bit(Key::Up), kJumpFrames);
             held_ = bit(towards);
             return;
         }
@@ -776,6 +790,143 @@ void writeFailOutcomes1(const Seen& seen) {
         shown, static_cast<unsigned long long>(seen.quickTime + 2), back);
 }
 
+// ---- level "2" ----
+
+const char* const kLevel2Enemies[] = {"Melee(1)", "Archer(1)", "Archer(2)", "Witch(1)",
+                                      "Melee(2)", "Witch(2)",  "Melee(3)",  "Archer(3)"};
+
+void writeHeader2(bool course, const Seen& seen) {
+    const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
+    if (course) {
+        std::printf(
+            "// Level \"2\" from the shore to the load of level \"3\", on the keyboard, fighting through its three\n"
+            "// arenas and boss 2. Made by tools/level_plan.cpp (level-plan 2 course), whose plan it plays: run\n"
+            "// right along the boardwalk and jump its two breaks, fight Arena 1's brute and the archer on his\n"
+            "// shelf, jump to the stump and on to the causeway, glide under the fallen trunk over the channel\n"
+            "// (a jump there strikes the trunk), up the shrine's step and terrace, drop into Arena 2 between\n"
+            "// its archer and its witch, jump the last water's two breaks past the HP points, and fight Arena\n"
+            "// 3's brutes, witch and archer; in each arena step up to the nearest enemy, break its defence\n"
+            "// with special combos, cut it down with simple ones, and glide through a blow seen coming. The\n"
+            "// boss arena's introduction walks him in: the minion, the falling body, the rocks, the colossus's\n"
+            "// rise; the fight opens at frame %llu (the player on %d HP). Simple combos from close in, the only\n"
+            "// strikes that hurt him, take his last point at frame %llu (the player on %d HP): his defeat scene\n"
+            "// sinks him into the marsh, and level \"3\" loads.\n"
+            "//\n"
+            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
+            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            f(seen.fightOpens), seen.hpAtFightOpens, f(seen.bossFalls), seen.hpAtBossFall);
+    } else {
+        std::printf(
+            "// Level \"2\" lost to boss 2: the course as level2_course plays it, through the three arenas, then\n"
+            "// the player stands before the colossus (the fight open at frame %llu) and strikes no blow, taking\n"
+            "// his geysers and stones until he falls (frame %llu); the death screen, and the level loads again\n"
+            "// (frame %llu), the player back at the start and nothing stored for Continue.\n"
+            "//\n"
+            "// Made by tools/level_plan.cpp (level-plan 2 boss-death); regenerate it with the course.\n",
+            f(seen.fightOpens), f(seen.playerFalls), f(seen.reloaded));
+    }
+}
+
+void writeInputs2(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
+    const auto fell = [&](const char* name) { return seen.fell.count(name) ? seen.fell.at(name) : 0; };
+    const std::uint64_t arenaOne = std::max(fell("Melee(1)"), fell("Archer(1)"));
+    const std::uint64_t arenaTwo = std::max(fell("Archer(2)"), fell("Witch(1)"));
+    int part = 0;
+    for (const auto& [frame, line] : inputLines(record)) {
+        const int now = frame <= arenaOne ? 0 : frame <= arenaTwo ? 1 : frame < seen.fightOpens ? 2 : 3;
+        static const char* const titles[] = {
+            "// The boardwalk and its two breaks; Arena 1: the brute and the archer on his shelf.",
+            "// Arena 1 is clear: the stump, the causeway, the glide under the trunk, the shrine's terrace and "
+            "the drop into Arena 2; its archer and its witch.",
+            "// Arena 2 is clear: the last water and its HP points; Arena 3: a brute, a witch, a brute and an "
+            "archer; the boss arena and its introduction.",
+            "// The fight with the colossus."};
+        for (; part <= now; ++part) std::printf("%s\n", titles[part]);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+/// The camera framing each enemy that the plan saw framed, a few frames on.
+void writeFramed(const Seen& seen, const char* const* names, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (seen.framed.count(names[i]))
+            std::printf(
+                "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+                "\"enemyTarget\", \"value\": \"%s\", \"frame\": %s}\n",
+                names[i], frameOf(seen.framed, names[i], 5).c_str());
+}
+
+void writeCourseOutcomes2(const Seen& seen) {
+    const unsigned long long opens = seen.fightOpens, falls = seen.bossFalls;
+    std::printf("// The camera frames the enemy being fought.\n");
+    writeFramed(seen, kLevel2Enemies, std::size(kLevel2Enemies));
+    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
+    for (const char* name : kLevel2Enemies)
+        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
+                    frameOf(seen.fell, name, 5).c_str());
+    for (const char* arena :
+         {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 3a", "Arena 3b", "Arena 3c", "Arena 3d"})
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
+            "\"value\": null, \"frame\": %llu}\n",
+            arena, opens - 300);
+    std::printf(
+        "// Over the boardwalk's breaks, up on the causeway, over the channel, up on the terrace, over the\n"
+        "// last water, into the boss arena.\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 41}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": 1}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 102.5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": 3.4}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 189}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 245}\n"
+        "// The introduction hides the HUD while the minion, the falling body and the rocks play; the\n"
+        "// colossus's HP row stays off.\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss2/Body/HPBar\", \"active\": false, \"frame\": %llu}\n"
+        "// The fight opens: his HP row and the HUD shown, the gate up, his brain awake, the camera framing him.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss2/Body/HPBar\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss Gate\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss2\", \"frame\": %llu}\n",
+        opens - 100, opens - 100, opens + 30, opens + 30, opens + 30, opens + 30);
+    std::printf(
+        "// Still the same life when his last point goes; his defeat scene takes over: his points spent,\n"
+        "// its stage started, the HUD hidden.\n"
+        "{\"expect\": \"field\", \"object\": \"HUD/Stats/Bars/HP\", \"component\": \"PlayerHPManager\", \"field\": "
+        "\"HP\", \"op\": \">\", \"value\": 0, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss2\", \"component\": \"Boss2HPManager\", \"field\": "
+        "\"HPPoints\", \"op\": \"<=\", \"value\": 0, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss2\", \"component\": \"BossData\", \"field\": \"started\", "
+        "\"value\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "// Level \"3\" is loaded at the end, and stored as the level to continue at.\n"
+        "{\"expect\": \"scene\", \"name\": \"3\", \"when\": \"end\"}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"3\", \"when\": \"end\"}\n",
+        falls - 5, falls + 30, falls + 30, falls + 30);
+}
+
+void writeDeathOutcomes2(const Seen& seen) {
+    const unsigned long long shown = seen.fightOpens + 30, back = seen.reloaded + 60;
+    std::printf(
+        "// The fight opens.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss2/Body/HPBar\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss2\", \"frame\": %llu}\n"
+        "// The player falls to the colossus: the death screen marks the reload as one after a death.\n"
+        "{\"expect\": \"setting\", \"key\": \"Death\", \"value\": 1, \"when\": \"any\"}\n"
+        "// Level \"2\" again from the start, the colossus under the marsh with every point and his row off,\n"
+        "// and no level stored.\n"
+        "{\"expect\": \"scene\", \"name\": \"2\", \"when\": \"end\"}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \"<\", \"value\": 5, \"when\": "
+        "\"end\"}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss2/Body/HPBar\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss2\", \"component\": \"Boss2HPManager\", \"field\": "
+        "\"HPPoints\", \"value\": %d, \"frame\": %llu}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"\"}\n",
+        shown, shown, back, seen.bossStartHP, back);
+}
+
 const Course kLevel0{
     .scene = "0",
     .next = "1",
@@ -823,6 +974,37 @@ const Course kLevel1{
     .writeFailOutcomes = writeFailOutcomes1,
 };
 
+const Course kLevel2{
+    .scene = "2",
+    .next = "3",
+    .failMode = "boss-death",
+    .jumps = {25.3f, 36.3f, 77.3f, 169.3f, 185.3f},  // the boardwalk's breaks, onto the stump, the last water's
+    .highJumps = {{83.8f, 84.5f, 0.4f},              // from the stump onto the causeway,
+                  {116.3f, 118.0f, -1.0f},           // onto the shrine's step
+                  {122.3f, 124.0f, 1.5f}},           // and its terrace
+    .glides = {97.0f},                               // from the causeway under the trunk
+    .bossArenaStart = 242.0f,
+    .bossArenaEnd = 272.0f,
+    .gaps = {{25.5f, 29.5f},
+             {36.5f, 41.0f},
+             {77.5f, 82.0f},
+             {84.0f, 88.0f},
+             {97.5f, 102.5f},
+             {169.5f, 174.0f},
+             {185.5f, 189.5f}},
+    .enemies = {std::begin(kLevel2Enemies), std::end(kLevel2Enemies)},
+    .boss = "Boss2",
+    .attackingSky = false,
+    .quickTimePrompt = nullptr,
+    .bossGlideReach = 0.0f,  // his geysers and stones come from everywhere: no glide helps
+    .bossBackOff = false,
+    .bossClose = 1.8f,  // his hit area reaches 2.5 units either side of him
+    .writeHeader = writeHeader2,
+    .writeInputs = writeInputs2,
+    .writeCourseOutcomes = writeCourseOutcomes2,
+    .writeFailOutcomes = writeDeathOutcomes2,
+};
+
 void writeReplay(const Course& c, bool course, const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
     engine::ReplayHeader header;
     header.version = 1;
@@ -843,11 +1025,12 @@ int run(const Course& c, bool course, const std::filesystem::path& content, cons
 
 int main(int argc, char** argv) {
     const std::string level = argc >= 2 ? argv[1] : "", mode = argc >= 3 ? argv[2] : "";
-    const Course* c = level == "0" ? &kLevel0 : level == "1" ? &kLevel1 : nullptr;
+    const Course* c = level == "0" ? &kLevel0 : level == "1" ? &kLevel1 : level == "2" ? &kLevel2 : nullptr;
     if (!c || (mode != "course" && mode != c->failMode) || argc > 4) {
         std::fprintf(stderr,
                      "usage: level-plan 0 course|boss-death [CONTENT_DIR] > FILE.replay\n"
-                     "       level-plan 1 course|qte-miss [CONTENT_DIR] > FILE.replay\n");
+                     "       level-plan 1 course|qte-miss [CONTENT_DIR] > FILE.replay\n"
+                     "       level-plan 2 course|boss-death [CONTENT_DIR] > FILE.replay\n");
         return 2;
     }
     const bool course = mode == "course";
