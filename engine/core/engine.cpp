@@ -140,6 +140,16 @@ GameObject* Engine::instantiate(std::string_view resourcePath, Vec3 position, fl
     return roots.empty() ? nullptr : roots.front();
 }
 
+GameObject* Engine::instantiateCopy(const GameObject& original, Vec3 position, float rotation, Transform* parent) {
+    if (activeScene_.empty()) return nullptr;
+    ContentErrors errors;
+    auto bp = content_.scene(activeScene_, errors);
+    const int node = bp ? blueprintNodeOf(*world_, *bp, original) : -1;
+    if (node < 0) return nullptr;
+    return instantiateSubtree(*world_, *bp, node, blueprintObjects(*world_, *bp),
+                              {parent, position, rotation, "(Clone)"});
+}
+
 GameObject* Engine::instantiate(const TemplateRef& tpl, Vec3 position, float rotation, Transform* parent) {
     if (tpl.empty()) {
         log::once("instantiate-empty", log::Level::Error, "cannot instantiate an unset template reference");

@@ -134,6 +134,16 @@ public:
     GameObject* instantiate(std::string_view resourcePath, Vec3 position, float rotation = 0.0f,
                             Transform* parent = nullptr);
     GameObject* instantiate(const TemplateRef& tpl, Vec3 position, float rotation = 0.0f, Transform* parent = nullptr);
+    /// A copy of `original` with its children, built again from the active scene's file as that
+    /// made them, at a world position and rotation (degrees) under `parent`, named after the
+    /// original plus "(Clone)"; it starts active or not as the file has the original. References
+    /// to objects inside the copied tree reach the copies; references to other objects of the
+    /// scene reach them as they are found now by their path of names, and come out empty where
+    /// that object is gone, renamed or moved. Fields changed at run time are not carried: the copy
+    /// has the file's values. Returns nullptr, without a report, when `original` is not an object
+    /// of the scene file (one made at run time from a template): the caller says what it needed.
+    GameObject* instantiateCopy(const GameObject& original, Vec3 position, float rotation = 0.0f,
+                                Transform* parent = nullptr);
     /// Destroys an object or a component at the end of the frame, or after `delay` scaled seconds.
     void destroy(Object& target, float delay = 0.0f) { world_->destroy(target, delay); }
     void keepAcrossLoads(GameObject& object) { world_->keepAcrossLoads(object); }

@@ -1,9 +1,7 @@
 #include "game/bosses/boss_2.h"
 
 #include <cmath>
-#include <memory>
 
-#include "engine/content/instantiate.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/audio/audio_manager.h"
@@ -23,38 +21,6 @@ namespace {
 
 float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
-/// The node of `blueprint` that built `object`, found by the names along its path; -1 when none.
-int nodeOf(const engine::Blueprint& blueprint, const GameObject& object) {
-    const Transform* parent = object.transform().parent();
-    const int parentNode = parent ? nodeOf(blueprint, parent->gameObject()) : -1;
-    if (parent && parentNode < 0) return -1;
-    const std::vector<int> roots = blueprint.roots();
-    const std::vector<int>& siblings =
-        parentNode < 0 ? roots : blueprint.nodes[static_cast<std::size_t>(parentNode)].children;
-    for (int n : siblings)
-        if (blueprint.nodes[static_cast<std::size_t>(n)].name == object.name()) return n;
-    return -1;
-}
-
-/// The part of `blueprint` under `node` (itself the only root). References to objects outside it
-/// come out empty.
-engine::Blueprint subtree(const engine::Blueprint& blueprint, int node) {
-    engine::Blueprint part;
-    part.source = blueprint.source;
-    std::vector<int> renumbered(blueprint.nodes.size(), -1);
-    std::vector<int> order{node};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        for (int child : blueprint.nodes[static_cast<std::size_t>(order[i])].children) order.push_back(child);
-    for (std::size_t i = 0; i < order.size(); ++i) renumbered[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
-    for (int n : order) {
-        engine::NodePlan plan = blueprint.nodes[static_cast<std::size_t>(n)];
-        plan.parent = n == node ? -1 : renumbered[static_cast<std::size_t>(plan.parent)];
-        for (int& child : plan.children) child = renumbered[static_cast<std::size_t>(child)];
-        part.nodes.push_back(std::move(plan));
-    }
-    return part;
-}
-
 }  // namespace
 
 void joltCamera(const engine::Component& by, float reach) {
@@ -73,20 +39,10 @@ void joltCamera(const engine::Component& by, float reach) {
 }
 
 GameObject* Boss_2::copyObject(const GameObject& original, Vec3 position, float rotation) {
-    // The rig's stones are objects of the scene: each copy is built again from the scene's plan.
-    engine::ContentErrors errors;
-    const auto scene = engine().content().scene(engine().activeSceneName(), errors);
-    const int node = scene ? nodeOf(*scene, original) : -1;
-    if (node < 0) {
-        missing("spawnStones", "'" + original.path() + "' to be an object of the scene file");
-        return nullptr;
-    }
-    engine::InstantiateOptions options;
-    options.position = position;
-    options.rotation = rotation;
-    options.nameSuffix = "(Clone)";
-    const auto roots = engine::instantiateBlueprint(world(), subtree(*scene, node), options);
-    return roots.empty() ? nullptr : roots.front();
+    // The rig's stones are objects of the scene: each copy is built again from the scene's file.
+    GameObject* copy = engine().instantiateCopy(original, position, rotation);
+    if (!copy) missing("spawnStones", "'" + original.path() + "' to be an object of the scene file");
+    return copy;
 }
 
 void Boss_2::missing(const char* where, const std::string& what) const {
