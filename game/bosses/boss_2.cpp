@@ -125,32 +125,31 @@ void Boss_2::swayStep(float& angle, float direction) {
 }
 
 Sequence Boss_2::Attack2Event() {
+    // It rocks right, left, right and left to its turning points, landing at the start and at the
+    // first three of them, then back upright.
+    struct Swing {
+        float to;         ///< The z of the rotation quaternion it swings to.
+        float direction;  ///< +1 to turn left (counter-clockwise), -1 to turn right.
+        bool lands;
+    };
+    static constexpr Swing kSwings[] = {{kSwayLimit, 1.0f, true},
+                                        {-kSwayLimit, -1.0f, true},
+                                        {kSwayLimit, 1.0f, true},
+                                        {-kSwayLimit, -1.0f, false},
+                                        {0.0f, 1.0f, false}};
     float angle = 0.0f;
     startSequence(spawnStones(), "spawnStones");
     impact();
-    // It rocks right, left, right and left to its turning points, landing each time, then back upright.
-    while (transform().rotationQuaternionZ() < kSwayLimit) {
-        swayStep(angle, 1.0f);
-        co_await engine::nextFrame();
-    }
-    impact();
-    while (transform().rotationQuaternionZ() > -kSwayLimit) {
-        swayStep(angle, -1.0f);
-        co_await engine::nextFrame();
-    }
-    impact();
-    while (transform().rotationQuaternionZ() < kSwayLimit) {
-        swayStep(angle, 1.0f);
-        co_await engine::nextFrame();
-    }
-    impact();
-    while (transform().rotationQuaternionZ() > -kSwayLimit) {
-        swayStep(angle, -1.0f);
-        co_await engine::nextFrame();
-    }
-    while (transform().rotationQuaternionZ() < 0.0f) {
-        swayStep(angle, 1.0f);
-        co_await engine::nextFrame();
+    for (const Swing& swing : kSwings) {
+        const auto shortOf = [&] {
+            const float z = transform().rotationQuaternionZ();
+            return swing.direction > 0.0f ? z < swing.to : z > swing.to;
+        };
+        while (shortOf()) {
+            swayStep(angle, swing.direction);
+            co_await engine::nextFrame();
+        }
+        if (swing.lands) impact();
     }
     transform().setRotation(0.0f);
     currentAttack = 0;
