@@ -1,58 +1,22 @@
 #include "tests/game/bosses/boss2_arena.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "game/scenery/camera_movement.h"
-#include "tests/game/player/player_fixture.h"
-#include "tests/game/ui/world_fixture.h"
 
 namespace boss2_arena {
 
-namespace fs = std::filesystem;
-
-testing_support::ContentWithScene* Boss2Arena::content_ = nullptr;
-
-void Boss2Arena::SetUpTestSuite() {
-    content_ = new testing_support::ContentWithScene("boss2/scenes/Boss2Arena.json");
-    const fs::path fixture = fs::path(TEST_FIXTURES_DIR) / "boss2";
-    for (const char* part : {"animations", "resources"})
-        fs::copy(fixture / part, content_->path() / part,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
-
-void Boss2Arena::TearDownTestSuite() {
-    delete content_;
-    content_ = nullptr;
-}
-
-void Boss2Arena::SetUp() { load(); }
-
-void Boss2Arena::TearDown() {
-    s.reset();
-    player_fixture::resetStatics();
-}
-
 void Boss2Arena::load(std::uint64_t seed) {
-    s.reset();
     heard_.clear();
-    player_fixture::resetStatics();
-    testing_support::Scenario::Options o;
-    o.content = content_->path();
-    o.dt = kDt;
-    o.platformSystems = true;
-    s = std::make_unique<testing_support::Scenario>(o);
-    s->time().setFixedDeltaTime(kDt);
-    ASSERT_TRUE(s->load(content_->scene()));
+    BossArena::load();
+    if (HasFatalFailure()) return;
     s->step();
     // EnemyData's start drew the first pause; tests bring the attacks near when they want them.
     data().timeToAttack = 1e6f;
     s->engine().random().reseed(seed);
 }
-
-engine::GameObject& Boss2Arena::at(std::string_view path) { return world_fixture::at(s->world(), path); }
 
 void Boss2Arena::standApart(float d) {
     at("Player").transform().setPosition({0.0f, 0.02f, 0.0f});

@@ -1,47 +1,42 @@
 #pragma once
-// Boss 2 of plain shapes on the game's content (tests/fixtures/boss2): the game's content copied
-// once per suite with the fixture's scene, clips, controllers and templates added, played headless
-// with the systems of a run. The brain starts awake; its attack timer is far off until a test
-// brings it near.
+// Boss 2 of plain shapes on the game's content (tests/fixtures/boss2; see boss_arena.h): the
+// fixture's clips, controllers and templates laid over the content's, stepped at 64 frames a
+// second with the physics in step. The brain starts awake; its attack timer is far off until a
+// test brings it near.
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
 #include "game/bosses/boss2_hp_manager.h"
 #include "game/bosses/boss_2.h"
-#include "game/bosses/boss_data.h"
 #include "game/enemies/enemy_data.h"
-#include "tests/support/content_with_scene.h"
+#include "tests/game/bosses/boss_arena.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/scenario.h"
 
 namespace boss2_arena {
 
 inline constexpr float kDt = 1.0f / 64.0f;
 inline constexpr int kSecond = 64;
 
-class Boss2Arena : public ::testing::Test {
+class Boss2Arena : public boss_arena::BossArena {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
-    void TearDown() override;
+    Boss2Arena() : BossArena("Boss2", kSecond, true) {}
+    static void SetUpTestSuite() {
+        makeContent("boss2/scenes/Boss2Arena.json", {"boss2/animations", "boss2/resources"});
+    }
+    void SetUp() override { load(); }
 
     /// The arena afresh, with the random source seeded by `seed`; its components have started.
     void load(std::uint64_t seed = 1);
 
-    engine::GameObject& at(std::string_view path);
     game::Boss_2& brain() { return *at("Boss2").getComponent<game::Boss_2>(); }
     game::EnemyData& data() { return *at("Boss2").getComponent<game::EnemyData>(); }
+    /// Boss 2 keeps his health on himself.
     game::Boss2HPManager& health() { return *at("Boss2").getComponent<game::Boss2HPManager>(); }
-    game::BossData& director() { return *at("Boss2").getComponent<game::BossData>(); }
-    engine::Animator& animator(std::string_view path) { return *at(path).getComponent<engine::Animator>(); }
 
     /// Puts the player at x on the ground and the boss `d` units to the left of him (d = player x -
     /// boss x), at its resting height, its bob from the start.
@@ -57,11 +52,9 @@ protected:
     void watchSounds();
 
     testing_support::LogCapture log;
-    std::unique_ptr<testing_support::Scenario> s;
 
 private:
     std::vector<std::pair<std::string, engine::Handle>> heard_;
-    static testing_support::ContentWithScene* content_;
 };
 
 }  // namespace boss2_arena

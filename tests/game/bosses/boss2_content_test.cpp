@@ -59,7 +59,9 @@ void sprites(const engine::Transform& root, std::vector<const engine::SpriteRend
 
 float top(const engine::Rect& r) { return r.y + r.height; }
 
-class Boss2Content : public ::testing::Test {
+/// An empty world on the game's own content with every system of a run, for templates to be
+/// instantiated into.
+class ShippedContent : public ::testing::Test {
 protected:
     void SetUp() override {
         game::resetStatics();
@@ -68,15 +70,24 @@ protected:
         o.dt = kDt;
         o.platformSystems = true;
         s = std::make_unique<testing_support::Scenario>(o);
+    }
+    void TearDown() override {
+        s.reset();
+        game::resetStatics();
+    }
+
+    std::unique_ptr<testing_support::Scenario> s;
+};
+
+class Boss2Content : public ShippedContent {
+protected:
+    void SetUp() override {
+        ShippedContent::SetUp();
         boss = s->engine().instantiate("Prefabs/Enemies/Boss2", Vec3(kBossX, kRestY, 0.0f));
         ASSERT_NE(boss, nullptr);
         s->step();
         brain = boss->getComponent<game::Boss_2>();
         ASSERT_NE(brain, nullptr);
-    }
-    void TearDown() override {
-        s.reset();
-        game::resetStatics();
     }
 
     GameObject& child(const GameObject& parent, int index) { return parent.transform().child(index).gameObject(); }
@@ -92,7 +103,6 @@ protected:
         return *controller->states[static_cast<std::size_t>(i)].clip;
     }
 
-    std::unique_ptr<testing_support::Scenario> s;
     GameObject* boss = nullptr;
     game::Boss_2* brain = nullptr;
 };
@@ -335,15 +345,10 @@ TEST_F(Boss2Content, TheDefeatSceneSinksAllOfHimUnderTheWater) {
     EXPECT_LT(local.y + 30.0f, 16.0f) << "no long wait with nothing to see";
 }
 
-class Boss2IntroductionCast : public ::testing::Test {
+class Boss2IntroductionCast : public ShippedContent {
 protected:
     void SetUp() override {
-        game::resetStatics();
-        testing_support::Scenario::Options o;
-        o.content = GAME_CONTENT_DIR;
-        o.dt = kDt;
-        o.platformSystems = true;
-        s = std::make_unique<testing_support::Scenario>(o);
+        ShippedContent::SetUp();
         cast = s->engine().instantiate("Prefabs/Enemies/Boss2Minion", Vec3(kBossX, kWalkingLine, 0.0f));
         rocks = s->engine().instantiate("Prefabs/Enemies/Boss2Rocks", Vec3(kBossX, kWalkingLine, 0.0f));
         ASSERT_NE(cast, nullptr);
@@ -354,13 +359,8 @@ protected:
         ASSERT_EQ(small->transform().parent(), &cast->transform());
         ASSERT_GE(cast->transform().childCount(), 2);
     }
-    void TearDown() override {
-        s.reset();
-        game::resetStatics();
-    }
     GameObject& big() { return cast->transform().child(1).gameObject(); }
 
-    std::unique_ptr<testing_support::Scenario> s;
     GameObject* cast = nullptr;
     GameObject* rocks = nullptr;
     GameObject* small = nullptr;

@@ -1,5 +1,7 @@
 #include "tests/game/bosses/boss_arena.h"
 
+#include <filesystem>
+
 #include "engine/core/engine.h"
 #include "tests/game/player/player_fixture.h"
 #include "tests/game/ui/world_fixture.h"
@@ -8,8 +10,14 @@ namespace boss_arena {
 
 testing_support::ContentWithScene* BossArena::content_ = nullptr;
 
-void BossArena::makeContent(std::string_view fixtureScene) {
+void BossArena::makeContent(std::string_view fixtureScene, std::initializer_list<std::string_view> fixtureFolders) {
+    namespace fs = std::filesystem;
     content_ = new testing_support::ContentWithScene(fixtureScene);
+    for (std::string_view folder : fixtureFolders) {
+        const fs::path from = fs::path(TEST_FIXTURES_DIR) / folder;
+        fs::copy(from, content_->path() / from.filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
 }
 
 void BossArena::TearDownTestSuite() {
@@ -29,9 +37,10 @@ void BossArena::load() {
     player_fixture::resetStatics();
     testing_support::Scenario::Options o;
     o.content = content_->path();
-    o.dt = kDt;
+    o.dt = 1.0f / static_cast<float>(framesPerSecond_);
     o.platformSystems = true;
     s = std::make_unique<testing_support::Scenario>(o);
+    if (physicsEachFrame_) s->time().setFixedDeltaTime(o.dt);
     engine::Screen& screen = s->engine().screen();
     screen.width = 1280;
     screen.height = 720;
@@ -54,7 +63,7 @@ void BossArena::press(engine::Key key, int frames) {
 }
 
 bool BossArena::waitFor(const std::function<bool()>& condition, float seconds) {
-    return s->runUntil(condition, static_cast<int>(seconds * kSecond));
+    return s->runUntil(condition, static_cast<int>(seconds * static_cast<float>(framesPerSecond_)));
 }
 
 }  // namespace boss_arena

@@ -1,12 +1,14 @@
 #pragma once
 // A boss's arena on its own: the game's content with a fixture scene added to it (a copy of the
-// content folder made once per test suite, so the scene meets the real templates, clips and art),
-// played headless with the systems of a run on a 1280 x 720 screen. Each boss's suite names its
-// scene and its boss (Boss0Arena, Boss1Arena).
+// content folder made once per test suite, so the scene meets the real templates, clips and art,
+// and the fixture's own clips and templates where it brings them), played headless with the
+// systems of a run on a 1280 x 720 screen. Each boss's suite names its scene and its boss
+// (Boss0Arena, Boss1Arena, Boss2Arena).
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,11 +29,16 @@ inline constexpr int kSecond = 60;
 
 class BossArena : public ::testing::Test {
 protected:
-    /// `boss`: the boss's object in the scene, whose child "Hit" holds his health.
-    explicit BossArena(std::string boss) : boss_(std::move(boss)) {}
+    /// `boss`: the boss's object in the scene (boss 0's and boss 1's child "Hit" holds his
+    /// health). `framesPerSecond`: the frames a second of the suite's steps; `physicsEachFrame`:
+    /// whether the physics steps once a frame, at the frame's delta, instead of at its own rate.
+    explicit BossArena(std::string boss, int framesPerSecond = kSecond, bool physicsEachFrame = false)
+        : boss_(std::move(boss)), framesPerSecond_(framesPerSecond), physicsEachFrame_(physicsEachFrame) {}
 
-    /// Makes the suite's content: the game's with `fixtureScene` (under tests/fixtures) added.
-    static void makeContent(std::string_view fixtureScene);
+    /// Makes the suite's content: the game's with `fixtureScene` (under tests/fixtures) added,
+    /// and each of `fixtureFolders` (under tests/fixtures, such as "boss2/animations") laid over
+    /// the content's folder of its name, its files replacing theirs.
+    static void makeContent(std::string_view fixtureScene, std::initializer_list<std::string_view> fixtureFolders = {});
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
@@ -58,6 +65,8 @@ protected:
 
 private:
     std::string boss_;
+    int framesPerSecond_;
+    bool physicsEachFrame_;
     static testing_support::ContentWithScene* content_;  ///< The content with the arena scene.
 };
 
