@@ -1,6 +1,7 @@
 #include "tests/game/level_checks.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider2d.h"
@@ -20,6 +21,47 @@ std::vector<Rect> groundTops(testing_support::Scenario& s) {
         if (topOf(r) > -1.0f) tops.push_back(r);
     }
     return tops;
+}
+
+std::vector<Rect> reachedFromTheStart(const std::vector<Rect>& tops,
+                                      const std::function<bool(const Rect& from, const Rect& to)>& reaches) {
+    std::set<std::size_t> reached;
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        if (walkingLineAt(tops[i], 0.0f)) reached.insert(i);
+    if (reached.size() != 1u) {
+        ADD_FAILURE() << reached.size() << " stretches under the start, not one";
+        return {};
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < tops.size(); ++i) {
+            if (reached.count(i)) continue;
+            for (std::size_t from : reached) {
+                if (reaches(tops[from], tops[i])) {
+                    reached.insert(i);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<Rect> out;
+    for (std::size_t i : reached) out.push_back(tops[i]);
+    return out;
+}
+
+testing::AssertionResult staysUnder(const std::vector<Rect>& reached, float ceiling) {
+    testing::AssertionResult result = testing::AssertionSuccess();
+    for (const Rect& r : reached) {
+        if (topOf(r) < ceiling) continue;
+        if (result) result = testing::AssertionFailure();
+        result << "a top at " << topOf(r) << " over x " << r.x << " .. " << r.x + r.width << " is reached; ";
+    }
+    return result;
+}
+
+bool reachesTheWalkingLineAt(const std::vector<Rect>& reached, float x) {
+    return std::any_of(reached.begin(), reached.end(), [&](const Rect& r) { return walkingLineAt(r, x); });
 }
 
 std::vector<Rect> arenaAreas(engine::World& world) {
@@ -58,6 +100,15 @@ testing::AssertionResult coversItsReach(game::Parallax& layer) {
         return testing::AssertionFailure() << go.name() << " covers " << pieces.front().x << " .. " << reach
                                            << ", short of " << middle - need << " .. " << middle + need;
     return testing::AssertionSuccess();
+}
+
+int expectEveryLayerCoversItsReach(engine::World& world) {
+    int layers = 0;
+    for (game::Parallax* layer : world.findObjectsOfType<game::Parallax>()) {
+        ++layers;
+        EXPECT_TRUE(coversItsReach(*layer));
+    }
+    return layers;
 }
 
 }  // namespace level_checks

@@ -8,7 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "game/ui/ui_manager.h"
-#include "tests/game/game_run.h"
+#include "tests/game/level_run.h"
 
 namespace {
 
@@ -18,14 +18,9 @@ using game_run::kSecond;
 const char* const kButtons[] = {"HUD/AttackSimpleSlot/AttackSimple", "HUD/AttackSpecialSlot/AttackSpecial",
                                 "HUD/GlideSlot/Glide"};
 
-class Level1Hud : public game_run::GameRun {
+class Level1Hud : public level_run::LevelRun {
 protected:
-    Level1Hud() : GameRun(1920, 1080) {}
-    void SetUp() override {
-        GameRun::SetUp();
-        ASSERT_TRUE(s.load("1"));
-        s.step();
-    }
+    Level1Hud() : LevelRun("1", 1920, 1080) {}
     float x() { return at("Player").transform().position().x; }
     void press(Key key) {
         s.hold(key);

@@ -11,7 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/player/player_hp_manager.h"
 #include "game/scenes/level1.h"
-#include "tests/game/game_run.h"
+#include "tests/game/level_run.h"
 
 namespace {
 
@@ -22,15 +22,10 @@ using game_run::kSecond;
 /// The wave's leading edge, from its origin (the crescent's left tip).
 constexpr float kWaveEdge = 2.4f;
 
-class Level1Sky : public game_run::GameRun {
+class Level1Sky : public level_run::LevelRun {
 protected:
-    void SetUp() override {
-        GameRun::SetUp();
-        ASSERT_TRUE(s.load("1"));
-        s.step();
-    }
+    Level1Sky() : LevelRun("1") {}
 
-    GameObject& player() { return at("Player"); }
     float x() { return player().transform().position().x; }
     int hp() { return s.component<game::PlayerHPManager>("HP")->HP; }
     game::Level1& script() { return *at("Camera/Sky_Block").getComponent<game::Level1>(); }
@@ -96,8 +91,7 @@ TEST_F(Level1Sky, TheWaveCostsAStandingPlayerAPointAndAGlidingOneNothing) {
     };
     for (const Case c : {Case{"standing", false, 1}, Case{"gliding", true, 0}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(s.load("1"));
-        s.step();
+        ASSERT_NO_FATAL_FAILURE(reload());
         runTo(17.0f);
         const int before = hp();
         ASSERT_TRUE(s.runUntil([&] { return wave() != nullptr; }, 12 * kSecond));

@@ -4,33 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "engine/audio/audio_source.h"
-#include "tests/game/game_run.h"
+#include "tests/game/level_run.h"
 
 namespace {
 
-using game_run::kSecond;
-
 const char* const kAreas[] = {"Shore Wind", "Marsh", "Boardwalk Water", "Channel Water", "Last Water", "Terrace Wind"};
 
-class Level2Ambience : public game_run::GameRun {
+class Level2Ambience : public level_run::LevelRun {
 protected:
-    engine::AudioSource& area(const std::string& name) {
-        return *at("Ambience/" + name).getComponent<engine::AudioSource>();
-    }
+    Level2Ambience() : LevelRun("2") {}
 };
 
 TEST_F(Level2Ambience, EachPlaceSoundsItsOwnAreasAndTheBossArenaNone) {
-    struct Case {
-        const char* place;
-        float x, y;
-        std::vector<std::string> playing;
-    };
-    const Case cases[] = {
+    const level_run::AmbiencePlace places[] = {
         {"the start", 0.0f, 0.0f, {"Shore Wind", "Marsh"}},
         {"the boardwalk", 32.0f, 0.0f, {"Shore Wind", "Marsh", "Boardwalk Water"}},
         {"the causeway", 95.0f, 1.2f, {"Marsh", "Channel Water"}},
@@ -38,20 +24,7 @@ TEST_F(Level2Ambience, EachPlaceSoundsItsOwnAreasAndTheBossArenaNone) {
         {"the last water", 180.0f, 0.0f, {"Marsh", "Last Water"}},
         {"the boss arena", 250.0f, 0.0f, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.place);
-        ASSERT_TRUE(s.load("2"));
-        s.step();
-        at("Player").transform().setPosition({c.x, c.y + 0.02f, 0});
-        s.step(4 * kSecond);
-        for (const char* name : kAreas) {
-            const bool expected = std::find(c.playing.begin(), c.playing.end(), name) != c.playing.end();
-            EXPECT_EQ(area(name).isPlaying(), expected) << name;
-            if (expected) {
-                EXPECT_GT(area(name).volume, 0.1f) << name << " has faded in";
-            }
-        }
-    }
+    expectEachPlaceSounds(kAreas, places);
 }
 
 }  // namespace

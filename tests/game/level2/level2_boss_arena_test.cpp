@@ -11,8 +11,8 @@
 #include "engine/physics/box_collider2d.h"
 #include "game/bosses/boss_2.h"
 #include "game/enemies/enemy_place.h"
-#include "tests/game/game_run.h"
 #include "tests/game/level_checks.h"
+#include "tests/game/level_run.h"
 
 namespace {
 
@@ -20,13 +20,9 @@ using engine::GameObject;
 using engine::Rect;
 using game_run::kSecond;
 
-class Level2BossArena : public game_run::GameRun {
+class Level2BossArena : public level_run::LevelRun {
 protected:
-    void SetUp() override {
-        GameRun::SetUp();
-        ASSERT_TRUE(s.load("2"));
-        s.step();
-    }
+    Level2BossArena() : LevelRun("2") {}
     Rect arena() { return at("Boss Arena").getComponent<engine::BoxCollider2D>()->bounds(); }
     bool inArena(float x) { return arena().x < x && x < arena().x + arena().width; }
     engine::Vec3 where(const char* path) { return at(path).transform().position(); }

@@ -7,21 +7,16 @@
 #include "engine/core/engine.h"
 #include "game/player/player_movement.h"
 #include "game/ui/ui_manager.h"
-#include "tests/game/game_run.h"
+#include "tests/game/level_run.h"
 
 namespace {
 
 using engine::Key;
 using game_run::kSecond;
 
-class Level2Hud : public game_run::GameRun {
+class Level2Hud : public level_run::LevelRun {
 protected:
-    Level2Hud() : GameRun(1920, 1080) {}
-    void SetUp() override {
-        GameRun::SetUp();
-        ASSERT_TRUE(s.load("2"));
-        s.step();
-    }
+    Level2Hud() : LevelRun("2", 1920, 1080) {}
 };
 
 TEST_F(Level2Hud, StartsWithEveryButtonAndTheGlideButtonCrossesTheChannel) {

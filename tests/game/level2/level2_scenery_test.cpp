@@ -12,22 +12,17 @@
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/scenery/fade_fx.h"
-#include "game/scenery/parallax.h"
-#include "tests/game/game_run.h"
 #include "tests/game/level_checks.h"
+#include "tests/game/level_run.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Rect;
 
-class Level2Scenery : public game_run::GameRun {
+class Level2Scenery : public level_run::LevelRun {
 protected:
-    void SetUp() override {
-        GameRun::SetUp();
-        ASSERT_TRUE(s.load("2"));
-        s.step();
-    }
+    Level2Scenery() : LevelRun("2") {}
 };
 
 TEST_F(Level2Scenery, TheSkyFillsTheWidestViewAndTheMistRunsTheCourse) {
@@ -41,10 +36,7 @@ TEST_F(Level2Scenery, TheSkyFillsTheWidestViewAndTheMistRunsTheCourse) {
                             {"the boss arena", 257.0f, 0.0f}};
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
-        at("Player").transform().setPosition({p.x, p.y + 0.02f, 0});
-        s.runFor(2.0f);
-        const Rect sky = at("Camera/Sky_Block").getComponent<engine::SpriteRenderer>()->worldBounds();
-        EXPECT_TRUE(level_checks::fillsTheWidestView(sky, at("Camera").transform().position()));
+        EXPECT_TRUE(skyFillsTheWidestViewAt(p.x, p.y));
     }
     // The mist stands behind the actors from the start bank to the end bank, at their height.
     const Rect mist = at("Mist").getComponent<engine::SpriteRenderer>()->worldBounds();
@@ -55,12 +47,7 @@ TEST_F(Level2Scenery, TheSkyFillsTheWidestViewAndTheMistRunsTheCourse) {
 }
 
 TEST_F(Level2Scenery, EachParallaxLayerCoversALengthAndTheWidestViewEitherWay) {
-    int layers = 0;
-    for (game::Parallax* layer : s.world().findObjectsOfType<game::Parallax>()) {
-        ++layers;
-        EXPECT_TRUE(level_checks::coversItsReach(*layer));
-    }
-    EXPECT_GE(layers, 2) << "the far pines and the drowned forest";
+    EXPECT_GE(level_checks::expectEveryLayerCoversItsReach(s.world()), 2) << "the far pines and the drowned forest";
 }
 
 // Whatever stands in front of the play plane higher than the feet fades while the player is
