@@ -257,7 +257,9 @@ TEST_F(Boss2Content, TheHeadShowsTheFaceTheBrainAsksFor) {
     }
 }
 
-TEST_F(Boss2Content, TheClawRakesTheWalkingLineOnHisRightLowEnoughToJump) {
+// The claw sweeps across his front: it reaches the player who stands close in to strike him, on
+// either side.
+TEST_F(Boss2Content, TheClawRakesTheWalkingLineEitherSideOfHimLowEnoughToJump) {
     game::Boss_2Events& receiver = events();
     receiver.createSwing("B20");
     GameObject* strike = s->world().find("Attack_B20(Clone)");
@@ -266,9 +268,8 @@ TEST_F(Boss2Content, TheClawRakesTheWalkingLineOnHisRightLowEnoughToJump) {
     const auto* area = strike->getComponent<engine::Collider>();
     ASSERT_NE(area, nullptr);
     const engine::Rect r = area->bounds();
-    for (float dx : {0.0f, 2.0f, 5.0f, 8.0f}) EXPECT_TRUE(r.contains(Vec2(kBossX + dx, kKnee))) << "dx " << dx;
+    for (float dx : {-5.0f, -2.5f, 0.0f, 2.5f, 5.0f}) EXPECT_TRUE(r.contains(Vec2(kBossX + dx, kKnee))) << "dx " << dx;
     EXPECT_LT(top(r), 2.0f) << "a jump clears it";
-    EXPECT_LT(r.x, kBossX - 1.0f) << "it reaches under him";
     const float life = strike->getComponent<engine::Animator>()->currentStateLength();
     s->runFor(life + 0.1f);
     EXPECT_EQ(s->world().find("Attack_B20(Clone)"), nullptr) << "gone after its smear";
