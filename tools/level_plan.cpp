@@ -819,8 +819,8 @@ void writeHeader2(bool course, const Seen& seen) {
         std::printf(
             "// Level \"2\" lost to boss 2: the course as level2_course plays it, through the three arenas, then\n"
             "// the player stands before the colossus (the fight open at frame %llu) and strikes no blow, taking\n"
-            "// his geysers and stones until he falls (frame %llu); the death screen, and the level loads again\n"
-            "// (frame %llu), the player back at the start and nothing stored for Continue.\n"
+            "// his claw, geysers and stones until he falls (frame %llu); the death screen, and the level loads\n"
+            "// again (frame %llu), the player back at the start and nothing stored for Continue.\n"
             "//\n"
             "// Made by tools/level_plan.cpp (level-plan 2 boss-death); regenerate it with the course.\n",
             f(seen.fightOpens), f(seen.playerFalls), f(seen.reloaded));
