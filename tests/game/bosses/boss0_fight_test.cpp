@@ -22,6 +22,7 @@
 namespace {
 
 using boss0_arena::kSecond;
+using boss_arena::BlowCase;
 using engine::Key;
 
 class Boss0Fight : public boss0_arena::Boss0Arena {
@@ -56,16 +57,6 @@ TEST_F(Boss0Fight, HeWaitsAsleepWithHisBarHiddenAndFilled) {
 
 // ---- his blows ----------------------------------------------------------------------------------
 
-struct BlowCase {
-    const char* trigger;
-    float facing;        ///< "MoveDir" he is given; the player stands on that side.
-    float gap;           ///< How far in front of him the player stands.
-    const char* strike;  ///< The strike object the clip must create.
-    const char* tag;
-    int cost;     ///< HP points the player loses to it.
-    float lunge;  ///< How far the blow carries him the way he faces, at least.
-};
-
 TEST_F(Boss0Fight, EachBlowComesAfterItsWindUpOnTheSideHeFacesAndCostsThePlayer) {
     const BlowCase cases[] = {
         {"Attack_0", 1, 2.5f, "Attack_B00_R(Clone)", "EnemyBossAttack", 2, 0},
@@ -88,39 +79,7 @@ TEST_F(Boss0Fight, EachBlowComesAfterItsWindUpOnTheSideHeFacesAndCostsThePlayer)
         s->step();
         at("Boss0").getComponent<game::EnemyData>()->timeToAttack = 1e6f;
         s->step(kSecond / 2);
-        ASSERT_EQ(playerHealth().HP, 5);
-        ASSERT_EQ(animator("Boss0").getFloat("MoveDir"), c.facing);
-        animator("Boss0").setTrigger(c.trigger);
-
-        float farthest = 0.0f;
-        int frames = 0;
-        engine::GameObject* strike = nullptr;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                farthest = std::max(farthest, (x("Boss0") - start) * c.facing);
-                ++frames;
-                return (strike = s->find(c.strike)) != nullptr;
-            },
-            2.0f))
-            << c.strike << " is never made";
-        // A wind-up the player can see coming: more than half a second, twice a brute's.
-        EXPECT_GT(frames, kSecond / 2);
-        EXPECT_TRUE(strike->compareTag(c.tag));
-        EXPECT_EQ(strike->layer(), s->engine().project().layerIndex("EnemyStrike"));
-        EXPECT_GT((strike->transform().position().x - start) * c.facing, 0.3f) << "in front of him";
-
-        EXPECT_TRUE(waitFor([&] { return playerHealth().HP < 5; }, 0.5f)) << "the player in reach is hit";
-        EXPECT_EQ(playerHealth().HP, 5 - c.cost);
-        ASSERT_TRUE(waitFor(
-            [&] {
-                farthest = std::max(farthest, (x("Boss0") - start) * c.facing);
-                return animator("Boss0").currentStateName() == "Idle";
-            },
-            2.0f))
-            << "he recovers";
-        EXPECT_GE(farthest, c.lunge);
-        EXPECT_LT(farthest, c.lunge + 1.0f);
-        EXPECT_EQ(playerHealth().HP, 5 - c.cost) << "one blow, one hit";
+        expectBlow(c, start, 1.0f);
     }
 }
 

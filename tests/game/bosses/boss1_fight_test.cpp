@@ -25,6 +25,7 @@
 namespace {
 
 using boss1_arena::kSecond;
+using boss_arena::BlowCase;
 using engine::Key;
 
 class Boss1Fight : public boss1_arena::Boss1Arena {
@@ -41,16 +42,6 @@ protected:
 };
 
 // ---- his blows ----------------------------------------------------------------------------------
-
-struct BlowCase {
-    const char* trigger;
-    float facing;        ///< "MoveDir" he is given; the player stands on that side.
-    float gap;           ///< How far in front of him the player stands.
-    const char* strike;  ///< The strike object the clip must create.
-    const char* tag;
-    int cost;     ///< HP points the player loses to it.
-    float lunge;  ///< How far the blow carries him the way he faces, at least.
-};
 
 TEST_F(Boss1Fight, EachBlowComesAfterItsWindUpOnTheSideHeFacesAndCostsThePlayer) {
     const BlowCase cases[] = {
@@ -73,39 +64,7 @@ TEST_F(Boss1Fight, EachBlowComesAfterItsWindUpOnTheSideHeFacesAndCostsThePlayer)
         s->step();
         at("Boss1").getComponent<game::EnemyData>()->timeToAttack = 1e6f;
         s->step(kSecond);
-        ASSERT_EQ(playerHealth().HP, 5);
-        ASSERT_EQ(animator("Boss1").getFloat("MoveDir"), c.facing);
-        animator("Boss1").setTrigger(c.trigger);
-
-        float farthest = 0.0f;
-        int frames = 0;
-        engine::GameObject* strike = nullptr;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                farthest = std::max(farthest, (x("Boss1") - start) * c.facing);
-                ++frames;
-                return (strike = s->find(c.strike)) != nullptr;
-            },
-            2.0f))
-            << c.strike << " is never made";
-        // A wind-up the player can see coming: more than half a second.
-        EXPECT_GT(frames, kSecond / 2);
-        EXPECT_TRUE(strike->compareTag(c.tag));
-        EXPECT_EQ(strike->layer(), s->engine().project().layerIndex("EnemyStrike"));
-        EXPECT_GT((strike->transform().position().x - start) * c.facing, 0.3f) << "in front of him";
-
-        EXPECT_TRUE(waitFor([&] { return playerHealth().HP < 5; }, 0.5f)) << "the player in reach is hit";
-        EXPECT_EQ(playerHealth().HP, 5 - c.cost);
-        ASSERT_TRUE(waitFor(
-            [&] {
-                farthest = std::max(farthest, (x("Boss1") - start) * c.facing);
-                return state("Boss1") == "Idle";
-            },
-            2.0f))
-            << "he recovers";
-        EXPECT_GE(farthest, c.lunge);
-        EXPECT_LT(farthest, c.lunge + 1.5f);
-        EXPECT_EQ(playerHealth().HP, 5 - c.cost) << "one blow, one hit";
+        expectBlow(c, start, 1.5f);
     }
 }
 

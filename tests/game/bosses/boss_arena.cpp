@@ -1,5 +1,6 @@
 #include "tests/game/bosses/boss_arena.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/engine.h"
@@ -64,6 +65,42 @@ void BossArena::press(engine::Key key, int frames) {
 
 bool BossArena::waitFor(const std::function<bool()>& condition, float seconds) {
     return s->runUntil(condition, static_cast<int>(seconds * static_cast<float>(framesPerSecond_)));
+}
+
+void BossArena::expectBlow(const BlowCase& c, float start, float slack) {
+    ASSERT_EQ(playerHealth().HP, 5);
+    ASSERT_EQ(animator(boss_).getFloat("MoveDir"), c.facing);
+    animator(boss_).setTrigger(c.trigger);
+
+    float farthest = 0.0f;
+    int frames = 0;
+    engine::GameObject* strike = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            farthest = std::max(farthest, (x(boss_) - start) * c.facing);
+            ++frames;
+            return (strike = s->find(c.strike)) != nullptr;
+        },
+        2.0f))
+        << c.strike << " is never made";
+    // A wind-up the player can see coming: more than half a second.
+    EXPECT_GT(frames, framesPerSecond_ / 2);
+    EXPECT_TRUE(strike->compareTag(c.tag));
+    EXPECT_EQ(strike->layer(), s->engine().project().layerIndex("EnemyStrike"));
+    EXPECT_GT((strike->transform().position().x - start) * c.facing, 0.3f) << "in front of him";
+
+    EXPECT_TRUE(waitFor([&] { return playerHealth().HP < 5; }, 0.5f)) << "the player in reach is hit";
+    EXPECT_EQ(playerHealth().HP, 5 - c.cost);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            farthest = std::max(farthest, (x(boss_) - start) * c.facing);
+            return state(boss_) == "Idle";
+        },
+        2.0f))
+        << "he recovers";
+    EXPECT_GE(farthest, c.lunge);
+    EXPECT_LT(farthest, c.lunge + slack);
+    EXPECT_EQ(playerHealth().HP, 5 - c.cost) << "one blow, one hit";
 }
 
 }  // namespace boss_arena

@@ -27,6 +27,17 @@ namespace boss_arena {
 inline constexpr float kDt = 1.0f / 60.0f;
 inline constexpr int kSecond = 60;
 
+/// One of a boss's blows, dealt to a player standing in front of him on the side he faces.
+struct BlowCase {
+    const char* trigger;
+    float facing;        ///< "MoveDir" he is given; the player stands on that side.
+    float gap;           ///< How far in front of him the player stands.
+    const char* strike;  ///< The strike object the clip must create.
+    const char* tag;
+    int cost;     ///< HP points the player loses to it.
+    float lunge;  ///< How far the blow carries him the way he faces, at least.
+};
+
 class BossArena : public ::testing::Test {
 protected:
     /// `boss`: the boss's object in the scene (boss 0's and boss 1's child "Hit" holds his
@@ -60,6 +71,11 @@ protected:
     /// Holds `key` for `frames` frames, then lets it go for one.
     void press(engine::Key key, int frames);
     bool waitFor(const std::function<bool()>& condition, float seconds);
+    /// Sets the blow's trigger on the boss, awake at `start` and facing the player at full HP,
+    /// and checks it: a wind-up of more than half a second, its strike in front of him with its
+    /// tag on "EnemyStrike", the player in reach hit once at its cost, a lunge of at least the
+    /// case's and less than `slack` more, and the boss back in "Idle".
+    void expectBlow(const BlowCase& c, float start, float slack);
 
     std::unique_ptr<testing_support::Scenario> s;
 
