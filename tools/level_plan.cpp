@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@
 #include "game/player/player_movement.h"
 #include "game/player/stamina_controller.h"
 #include "game/register.h"
+#include "game/rewind/rewind_controller.h"
 #include "game/scenery/camera_movement.h"
 #include "game/ui/ui_manager.h"
 
@@ -87,10 +89,12 @@ constexpr int kSpecialFrames = 30;  // a thumb on the special combo's button
 constexpr int kSimpleFrames = 20;
 constexpr int kJumpFrames = 20;  // a third of a second, as a thumb holds it
 
-// Under an attacking sky: the sky's blue below which no combo starts (the wave is two seconds
-// off), and how far ahead of the player the wave's leading edge is when he glides through it
+// Under an attacking sky: the red sky's blue below which no combo starts (the wave is two seconds
+// off), how much the white sky's red has risen over its own when its wave is about a second off,
+// and how far ahead of the player the wave's leading edge is when he glides through it
 // (it comes at 60 units a second, 80 against a glide, which is immune for 0.2 s).
 constexpr float kSkyNearlyRed = 0.45f;
+constexpr float kSkyBrightening = 0.02f;
 constexpr float kWaveGlideDistance = 9.0f;
 constexpr float kWaveLeadingEdge = 2.4f;  // from the wave's origin
 // Stepping back from a boss's wind-up: from this close, for half a second.
@@ -109,6 +113,10 @@ struct HighJump {
     float from, to, minHeight;
 };
 
+/// How a level's sky warns of its attack wave: it reddens (level "1"), it brightens to white
+/// (level "3"), or it sends none.
+enum class Sky { Calm, Reddening, Brightening };
+
 /// What a level's plan knows of its course, and the words of its replays.
 struct Course {
     const char* scene;
@@ -121,11 +129,14 @@ struct Course {
     std::vector<std::array<float, 2>> gaps;  ///< With a margin: a glide never ends over one.
     std::vector<const char*> enemies;
     const char* boss;
-    bool attackingSky;            ///< "Sky_Block" sends waves that a glide passes through.
+    Sky sky;                      ///< "Sky_Block" sends waves that a glide passes through.
     const char* quickTimePrompt;  ///< The boss's quick-time prompt, where he has one.
     float bossGlideReach;         ///< A wind-up this close is glided through.
     bool bossBackOff;             ///< Out of that reach, or without stamina, step back from it.
     float bossClose = 2.0f;       ///< How close to the boss's middle the player strikes from.
+    /// The jump (one of `jumps`) that the course misses once, to fall into the time sand under it
+    /// and be rewound to before it; 0 for none.
+    float rewindFall = 0.0f;
     void (*writeHeader)(bool course, const Seen& seen);
     void (*writeInputs)(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record);
     void (*writeCourseOutcomes)(const Seen& seen);
@@ -174,6 +185,9 @@ struct Seen {
     std::map<int, std::uint64_t> stages;  ///< First frame of each stage of his director.
     int hpAtLastDown = 0;
     int bossStartHP = 0;  ///< The boss's points when his fight opened.
+    std::vector<std::uint64_t> rewinds;  ///< The first frame of each rewind.
+    std::uint64_t rewindEnds = 0;        ///< The first frame after the first rewind.
+    float rewindFrom = 0.0f, rewindTo = 0.0f;  ///< The player's x as the first rewind began and ended.
 };
 
 class Plan {
@@ -194,6 +208,8 @@ public:
         } else if (pressFrames_ == 1 || seen.playerFalls) {
             pressFrames_ = 0;
             held_ = 0;  // a press ends with a frame of nothing held
+        } else if (rewinding_) {
+            held_ = 0;  // the world stands still while time runs back
         } else if (GameObject* player = find("Player")) {
             held_ = 0;
             choose(*player);
@@ -206,6 +222,8 @@ public:
     bool done(std::uint64_t frame) {
         if (!seen.end) {
             if (!fail_ && seen.bossFalls && engine_.activeSceneName() == c_.next) seen.end = frame + 60;
+            // A replay of the rewind ends once the world has run on from the rewound state a while.
+            if (fail_ && c_.rewindFall && seen.rewindEnds) seen.end = seen.rewindEnds + 240;
             if (fail_ && seen.reloaded) seen.end = frame + 420;
         }
         return seen.end && frame >= seen.end;
@@ -256,7 +274,8 @@ private:
             seen.hpAtFightOpens = hp_;
             if (GameObject* boss = find(c_.boss)) seen.bossStartHP = vitalsOf(*boss).hp;
         }
-        if (c_.attackingSky) observeWave(frame);
+        if (attackingSky()) observeWave(frame);
+        observeRewind(frame);
         if (c_.quickTimePrompt && !seen.quickTime && quickTimeShown()) seen.quickTime = frame;
         if (GameObject* boss = find(c_.boss); boss && seen.fightOpens && !seen.bossFalls)
             if (const Vitals v = vitalsOf(*boss); v.known && v.hp <= 0) {
@@ -282,16 +301,44 @@ private:
             seen.reloaded = frame;
     }
 
+    /// A rewind puts the player back along the course: the places he passed since are ahead again.
+    void observeRewind(std::uint64_t frame) {
+        const bool now = game::RewindController::IsRewind();
+        GameObject* player = find("Player");
+        const float me = player ? player->transform().position().x : 0.0f;
+        if (now && !rewinding_) {
+            seen.rewinds.push_back(frame);
+            if (seen.rewinds.size() == 1) seen.rewindFrom = me;
+        }
+        if (!now && rewinding_) {
+            if (seen.rewinds.size() == 1) {
+                seen.rewindEnds = frame;
+                seen.rewindTo = me;
+            }
+            const auto passed = [me](auto from) { return static_cast<std::size_t>(from + 2.0f <= me); };
+            jumped_ = highJumped_ = glided_ = 0;
+            for (float x : c_.jumps) jumped_ += passed(x);
+            for (const HighJump& j : c_.highJumps) highJumped_ += passed(j.from);
+            for (float x : c_.glides) glided_ += passed(x);
+            pressFrames_ = 0;
+            waitOutBlow_ = false;
+        }
+        rewinding_ = now;
+    }
+
     /// The nearest living enemy whose arena holds the player (the boss once his fight is open).
     GameObject* opponent(float me) {
         GameObject* best = nullptr;
         float nearest = 1e9f;
         const bool bossOpen = bossFightOpen();
-        std::vector<const char*> names(c_.enemies);
-        names.push_back(c_.boss);
-        for (const char* name : names) {
-            GameObject* enemy = find(name);
-            if (!enemy || (name == c_.boss && !bossOpen)) continue;
+        std::vector<GameObject*> enemies;
+        for (const char* name : c_.enemies)
+            if (GameObject* enemy = find(name)) enemies.push_back(enemy);
+        // An enemy a rewind brought back is a copy of his template.
+        for (const char* kind : {"Melee(Clone)", "Witch(Clone)", "Archer(Clone)"})
+            if (GameObject* enemy = find(kind)) enemies.push_back(enemy);
+        if (GameObject* boss = find(c_.boss); boss && bossOpen) enemies.push_back(boss);
+        for (GameObject* enemy : enemies) {
             auto* data = component<game::EnemyData>(enemy);
             auto* arena = data && data->place ? data->place->getComponent<game::EnemyPlace>() : nullptr;
             const Vitals v = vitalsOf(*enemy);
@@ -325,7 +372,7 @@ private:
             }
             return;
         }
-        if (c_.attackingSky && meetWave(animator, me, free)) return;
+        if (attackingSky() && meetWave(animator, me, free)) return;
         GameObject* enemy = fight_ || !bossOpen ? opponent(me) : nullptr;
         if (enemy) {
             fightWith(*enemy, me, height, animator, free);
@@ -340,6 +387,10 @@ private:
         for (std::size_t i = 0; i < c_.jumps.size(); ++i)
             if (jumped_ <= i && me >= c_.jumps[i] && me < c_.jumps[i] + 2.0f) {
                 jumped_ = i + 1;
+                if (c_.jumps[i] == c_.rewindFall && !missedForRewind_) {
+                    missedForRewind_ = true;  // run on into the chasm
+                    return;
+                }
                 press(bit(Key::Right) | bit(Key::Up), kJumpFrames);
                 return;
             }
@@ -364,16 +415,27 @@ private:
 
     GameObject* wave() { return find("AttackWave(Clone)"); }
 
-    float skyBlue() {
-        GameObject* sky = find("Sky_Block");
-        auto* sprite = component<engine::SpriteRenderer>(sky);
-        return sprite ? sprite->color.b : 1.0f;
+    bool attackingSky() const { return c_.sky != Sky::Calm; }
+
+    /// The sky's tint; the first one seen is the sky's own.
+    engine::Color skyColour() {
+        auto* sprite = component<engine::SpriteRenderer>(find("Sky_Block"));
+        const engine::Color now = sprite ? sprite->color : engine::Color::white();
+        if (!skyOwn_) skyOwn_ = now;
+        return now;
+    }
+
+    /// Whether the sky has nearly turned for its wave.
+    bool skyWarns() {
+        const engine::Color now = skyColour();
+        if (c_.sky == Sky::Reddening) return now.b < kSkyNearlyRed;
+        return c_.sky == Sky::Brightening && now.r > skyOwn_->r + kSkyBrightening;
     }
 
     /// Whether the next wave is near: the sky is nearly red, or a wave is on its way to the player.
     bool waveComing(float me) {
         if (GameObject* w = wave(); w && w->transform().position().x - kWaveLeadingEdge > me - 1.0f) return true;
-        return skyBlue() < kSkyNearlyRed;
+        return skyWarns();
     }
 
     /// Waits for the wave, standing, and glides through it as it reaches the player (turned so
@@ -427,7 +489,7 @@ private:
         if (!free) return;
         // Under an attacking sky a unit of stamina is kept for the next wave (the boss's
         // introduction calms the sky).
-        const float spare = c_.attackingSky && !isBoss ? 2.05f : 1.05f;
+        const float spare = attackingSky() && !isBoss ? 2.05f : 1.05f;
         if (winding && gap < reach && stamina() > spare &&
             glideLandsSafely(me + (him < me ? -1 : 1) * kGlideLength, isBoss)) {
             if (!facing) return press(bit(towards), 1);
@@ -469,10 +531,11 @@ private:
     unsigned long held_ = 0;
     int pressFrames_ = 0;
     std::size_t jumped_ = 0, highJumped_ = 0, glided_ = 0;
-    bool waitOutBlow_ = false, waveSeen_ = false, bossWasDown_ = false;
+    bool waitOutBlow_ = false, waveSeen_ = false, bossWasDown_ = false, rewinding_ = false, missedForRewind_ = false;
     int hp_ = 0, hpAtWave_ = 0;
     std::uint64_t frameNow_ = 0;
     std::set<std::string> alive_;
+    std::optional<engine::Color> skyOwn_;
 };
 
 // ---- the replay's text ------------------------------------------------------------------------
@@ -939,7 +1002,7 @@ const Course kLevel0{
     .gaps = {{58.5f, 65.0f}, {131.0f, 137.5f}},
     .enemies = {std::begin(kLevel0Enemies), std::end(kLevel0Enemies)},
     .boss = "Boss0",
-    .attackingSky = false,
+    .sky = Sky::Calm,
     .quickTimePrompt = nullptr,
     .bossGlideReach = 3.6f,
     .bossBackOff = false,
@@ -964,7 +1027,7 @@ const Course kLevel1{
     .gaps = {{59.5f, 70.0f}, {159.5f, 165.5f}},
     .enemies = {std::begin(kLevel1Enemies), std::end(kLevel1Enemies)},
     .boss = "Boss1",
-    .attackingSky = true,
+    .sky = Sky::Reddening,
     .quickTimePrompt = "Boss1Finish/Prompt",
     .bossGlideReach = 3.0f,  // his rush carries him about 3 units: a glide from further lands in it
     .bossBackOff = true,
@@ -994,7 +1057,7 @@ const Course kLevel2{
              {185.5f, 189.5f}},
     .enemies = {std::begin(kLevel2Enemies), std::end(kLevel2Enemies)},
     .boss = "Boss2",
-    .attackingSky = false,
+    .sky = Sky::Calm,
     .quickTimePrompt = nullptr,
     .bossGlideReach = 0.0f,  // his geysers and stones come from everywhere: no glide helps
     .bossBackOff = false,
