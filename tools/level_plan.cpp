@@ -184,9 +184,9 @@ struct Seen {
     std::vector<std::uint64_t> bossDown;  ///< Each frame the boss's health ran out (a phase each).
     std::map<int, std::uint64_t> stages;  ///< First frame of each stage of his director.
     int hpAtLastDown = 0;
-    int bossStartHP = 0;  ///< The boss's points when his fight opened.
-    std::vector<std::uint64_t> rewinds;  ///< The first frame of each rewind.
-    std::uint64_t rewindEnds = 0;        ///< The first frame after the first rewind.
+    int bossStartHP = 0;                       ///< The boss's points when his fight opened.
+    std::vector<std::uint64_t> rewinds;        ///< The first frame of each rewind.
+    std::uint64_t rewindEnds = 0;              ///< The first frame after the first rewind.
     float rewindFrom = 0.0f, rewindTo = 0.0f;  ///< The player's x as the first rewind began and ended.
 };
 
