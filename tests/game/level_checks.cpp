@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/enemies/death_trigger.h"
 #include "game/enemies/enemy_place.h"
 
 namespace level_checks {
@@ -62,6 +63,62 @@ testing::AssertionResult staysUnder(const std::vector<Rect>& reached, float ceil
 
 bool reachesTheWalkingLineAt(const std::vector<Rect>& reached, float x) {
     return std::any_of(reached.begin(), reached.end(), [&](const Rect& r) { return walkingLineAt(r, x); });
+}
+
+std::vector<Rect> reachedByJumpsAndGlides(const std::vector<Rect>& tops, int& glidesNeeded) {
+    const auto overhung = [&](const Rect& a, float from, float to) {
+        for (const Rect& r : tops)
+            if (r.x < to && r.x + r.width > from && r.y > topOf(a) && r.y < topOf(a) + kJumpClearance) return true;
+        return false;
+    };
+    glidesNeeded = 0;
+    return reachedFromTheStart(tops, [&](const Rect& a, const Rect& b) {
+        const bool right = b.x >= a.x + a.width;
+        const float gapFrom = right ? a.x + a.width : b.x + b.width, gapTo = right ? b.x : a.x;
+        const float across = std::max(0.0f, gapTo - gapFrom);
+        const bool jump = across <= kJumpAcross && topOf(b) - topOf(a) <= kJumpUp && !overhung(a, gapFrom, gapTo);
+        const bool glide = across <= kGlideAcross && topOf(a) - topOf(b) >= kGlideDrop;
+        if (!jump && glide) ++glidesNeeded;
+        return jump || glide;
+    });
+}
+
+int expectEveryBreakKillsAndHasABottom(testing_support::Scenario& s, std::vector<Rect> tops, float overhead) {
+    tops.erase(std::remove_if(tops.begin(), tops.end(), [&](const Rect& r) { return r.y > overhead; }), tops.end());
+    if (tops.empty()) {
+        ADD_FAILURE() << "no ground";
+        return 0;
+    }
+    std::sort(tops.begin(), tops.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
+    std::vector<Rect> zones;
+    for (game::DeathTrigger* trigger : s.world().findObjectsOfType<game::DeathTrigger>())
+        zones.push_back(trigger->gameObject().getComponent<engine::BoxCollider2D>()->bounds());
+    std::vector<Rect> floors;
+    const int ground = s.engine().project().layerIndex("Ground");
+    for (engine::BoxCollider2D* box : s.world().findObjectsOfType<engine::BoxCollider2D>())
+        if (box->gameObject().layer() == ground && !box->isTrigger() && topOf(box->bounds()) <= -1.0f)
+            floors.push_back(box->bounds());
+    int breaks = 0;
+    float reach = tops.front().x + tops.front().width;
+    for (const Rect& r : tops) {
+        if (r.x > reach + 0.01f) {
+            ++breaks;
+            const float from = reach, to = r.x;
+            SCOPED_TRACE(testing::Message() << "the break from " << from << " to " << to);
+            const auto spans = [&](const Rect& z) { return z.x <= from && z.x + z.width >= to; };
+            const auto zone = std::find_if(zones.begin(), zones.end(), spans);
+            if (zone == zones.end()) {
+                ADD_FAILURE() << "no kill zone across it";
+            } else {
+                EXPECT_LT(topOf(*zone), -1.0f) << "under the walking line";
+                EXPECT_TRUE(std::any_of(floors.begin(), floors.end(), [&](const Rect& f) {
+                    return spans(f) && topOf(f) <= zone->y;
+                })) << "a bottom under the kill zone";
+            }
+        }
+        reach = std::max(reach, r.x + r.width);
+    }
+    return breaks;
 }
 
 std::vector<Rect> arenaAreas(engine::World& world) {

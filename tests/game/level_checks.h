@@ -46,6 +46,20 @@ std::vector<engine::Rect> reachedFromTheStart(
 testing::AssertionResult staysUnder(const std::vector<engine::Rect>& reached, float ceiling);
 /// Whether one of `reached` is the walking line at `x`.
 bool reachesTheWalkingLineAt(const std::vector<engine::Rect>& reached, float x);
+// What a glide reaches: it dashes 4 units level and sinks a little as it goes, so a surface 4
+// units across and half a unit lower or more. A jump needs the jump's height and the player's
+// (1.75) clear over the drop.
+inline constexpr float kGlideAcross = 4.0f;
+inline constexpr float kGlideDrop = 0.5f;
+inline constexpr float kJumpClearance = 4.4f;
+
+/// Of `tops`, those a player reaches from the start by jumps (as far across and as high as a jump
+/// reaches, nothing solid hanging over the drop within the jump's clearance) and glides; counts in
+/// `glidesNeeded` the steps that only a glide makes.
+std::vector<engine::Rect> reachedByJumpsAndGlides(const std::vector<engine::Rect>& tops, int& glidesNeeded);
+/// Every break in the walk along `tops` (those under `overhead`, sorted by x) has a kill zone
+/// across it under the walking line and a floor under that; returns how many breaks there are.
+int expectEveryBreakKillsAndHasABottom(testing_support::Scenario& s, std::vector<engine::Rect> tops, float overhead);
 /// The trigger areas of every arena (each EnemyPlace's box), the boss's included.
 std::vector<engine::Rect> arenaAreas(engine::World& world);
 
