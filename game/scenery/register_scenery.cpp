@@ -2,9 +2,12 @@
 #include "game/scenery/boss1_bg_element_parallax.h"
 #include "game/scenery/camera_movement.h"
 #include "game/scenery/fade_fx.h"
+#include "game/scenery/generate_sky_texture.h"
+#include "game/scenery/level3_eye.h"
 #include "game/scenery/level4_thunder.h"
 #include "game/scenery/occlusion.h"
 #include "game/scenery/parallax.h"
+#include "game/scenery/procedural_eyes.h"
 
 namespace game {
 
@@ -15,6 +18,9 @@ void registerSceneryComponents(engine::TypeRegistry& registry) {
     registry.add<Boss1BGElementParallax>("Boss1BGElementParallax");
     registry.add<Occlusion>("Occlusion");
     registry.add<FadeFX>("FadeFX");
+    registry.add<GenerateSkyTexture>("GenerateSkyTexture");
+    registry.add<ProceduralEyes>("ProceduralEyes");
+    registry.add<Level3Eye>("Level3Eye");
 }
 
 }  // namespace game
