@@ -13,6 +13,11 @@
 //                   the glide under the trunk and boss 2 (tests/replays/level2_course.replay)
 //   2 boss-death  the same up to boss 2's fight, where the player stands and strikes no blow
 //                   until he falls, and the level loads again (tests/replays/level2_boss_death.replay)
+//   3 course      level "3" from the bluff to level "4": the three arenas, the waves of the white
+//                   sky, a fall into the hourglass sand that rewinds time, and boss 3 with his
+//                   defeat scene (tests/replays/level3_course.replay)
+//   3 rewind      the same up to the end of that rewind: the enemy killed before it is back in
+//                   his arena with his points (tests/replays/level3_rewind.replay)
 //
 // The plan, decided afresh every frame from what the game shows: run right; jump at the course's
 // places (each level's own: gaps, slabs, steps, some only from a height) and glide where the
@@ -32,6 +37,8 @@
 //     build/bin/level-plan 1 qte-miss > tests/replays/level1_qte_miss.replay
 //     build/bin/level-plan 2 course > tests/replays/level2_course.replay
 //     build/bin/level-plan 2 boss-death > tests/replays/level2_boss_death.replay
+//     build/bin/level-plan 3 course > tests/replays/level3_course.replay
+//     build/bin/level-plan 3 rewind > tests/replays/level3_rewind.replay
 //
 // The run is the one `game --replay` makes of the file: the same systems in the same order, the
 // replay's seed and delta, fresh settings.
@@ -105,6 +112,9 @@ constexpr float kJumpUpReach = 4.0f;
 constexpr int kBackOffFrames = 30;
 
 struct Seen;
+
+/// The names of enemies that a rewind brought back: copies of their templates.
+const char* const kBroughtBack[] = {"Melee(Clone)", "Witch(Clone)", "Archer(Clone)"};
 
 const char* const kLevel0Enemies[] = {"Melee(1)", "Melee(2)", "Melee(3)", "Witch(1)"};
 
@@ -184,7 +194,15 @@ struct Seen {
     std::vector<std::uint64_t> bossDown;  ///< Each frame the boss's health ran out (a phase each).
     std::map<int, std::uint64_t> stages;  ///< First frame of each stage of his director.
     int hpAtLastDown = 0;
-    int bossStartHP = 0;                       ///< The boss's points when his fight opened.
+    int bossStartHP = 0;  ///< The boss's points when his fight opened.
+    /// An enemy that the first rewind brought back: his name, points, defence and arena as the
+    /// rewind left him.
+    struct Back {
+        std::string name, arena;
+        int hp = 0, def = 0;
+    };
+    std::vector<Back> back;
+    int hpBeforeRewind = 0, hpAfterRewind = 0;
     std::vector<std::uint64_t> rewinds;        ///< The first frame of each rewind.
     std::uint64_t rewindEnds = 0;              ///< The first frame after the first rewind.
     float rewindFrom = 0.0f, rewindTo = 0.0f;  ///< The player's x as the first rewind began and ended.
@@ -308,12 +326,22 @@ private:
         const float me = player ? player->transform().position().x : 0.0f;
         if (now && !rewinding_) {
             seen.rewinds.push_back(frame);
-            if (seen.rewinds.size() == 1) seen.rewindFrom = me;
+            if (seen.rewinds.size() == 1) {
+                seen.rewindFrom = me;
+                seen.hpBeforeRewind = hp_;
+            }
         }
         if (!now && rewinding_) {
             if (seen.rewinds.size() == 1) {
                 seen.rewindEnds = frame;
                 seen.rewindTo = me;
+                seen.hpAfterRewind = hp_;
+                for (const char* kind : kBroughtBack)
+                    if (GameObject* enemy = find(kind)) {
+                        const Vitals v = vitalsOf(*enemy);
+                        auto* data = component<game::EnemyData>(enemy);
+                        seen.back.push_back({kind, data && data->place ? data->place->name() : "", v.hp, v.def});
+                    }
             }
             const auto passed = [me](auto from) { return static_cast<std::size_t>(from + 2.0f <= me); };
             jumped_ = highJumped_ = glided_ = 0;
@@ -335,7 +363,7 @@ private:
         for (const char* name : c_.enemies)
             if (GameObject* enemy = find(name)) enemies.push_back(enemy);
         // An enemy a rewind brought back is a copy of his template.
-        for (const char* kind : {"Melee(Clone)", "Witch(Clone)", "Archer(Clone)"})
+        for (const char* kind : kBroughtBack)
             if (GameObject* enemy = find(kind)) enemies.push_back(enemy);
         if (GameObject* boss = find(c_.boss); boss && bossOpen) enemies.push_back(boss);
         for (GameObject* enemy : enemies) {
@@ -990,6 +1018,160 @@ void writeDeathOutcomes2(const Seen& seen) {
         shown, shown, back, seen.bossStartHP, back);
 }
 
+// ---- level "3" ----
+
+const char* const kLevel3Enemies[] = {"Melee(1)", "Archer(1)", "Witch(1)", "Melee(2)", "Archer(2)",
+                                      "Melee(3)", "Witch(2)",  "Melee(4)", "Archer(3)"};
+
+void writeRewindStory(const Seen& seen) {
+    const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
+    std::printf(
+        "// Past Arena 1 he misses the jump over the hourglass chasm on purpose and falls into its sand\n"
+        "// (frame %llu, at x %.1f on %d HP): time runs back, and he stands again at x %.1f on %d HP (frame\n"
+        "// %llu)",
+        f(seen.rewinds.empty() ? 0 : seen.rewinds[0]), seen.rewindFrom, seen.hpBeforeRewind, seen.rewindTo,
+        seen.hpAfterRewind, f(seen.rewindEnds));
+    for (const Seen::Back& b : seen.back)
+        std::printf(", %s back in %s with %d HP and %d defence", b.name.c_str(), b.arena.c_str(), b.hp, b.def);
+    std::printf(".\n");
+}
+
+void writeHeader3(bool course, const Seen& seen) {
+    const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
+    if (course) {
+        std::printf(
+            "// Level \"3\" from the bluff to the load of level \"4\", on the keyboard, fighting through its three\n"
+            "// arenas and boss 3, with a rewind on the way. Made by tools/level_plan.cpp (level-plan 3 course),\n"
+            "// whose plan it plays: run right past the wave's lesson (the trigger behind it switches the white\n"
+            "// sky and its recorder on), jump the first crack, fight Arena 1's brute and the archer on the\n"
+            "// sundial's ledge; in each arena step up to the nearest enemy, break its defence with special\n"
+            "// combos, cut it down with simple ones, and glide through a blow seen coming. Whenever the sky\n"
+            "// brightens he starts no combo, and he glides through each wave as it reaches him: %d waves from\n"
+            "// frame %llu, %d of them costing a point.\n",
+            seen.waves, f(seen.firstWave), seen.wavesHit);
+        writeRewindStory(seen);
+        std::printf(
+            "// He fights whoever came back, jumps the chasm, climbs the step and the terrace, drops into Arena\n"
+            "// 2, jumps the slabs over the sunken dial, glides under the toppled clock tower and fights Arena\n"
+            "// 3. The boss arena's introduction walks him in and the Hour-Keeper descends; the fight opens at\n"
+            "// frame %llu (the player on %d HP), and his last point goes at frame %llu (the player on %d HP):\n"
+            "// his defeat scene, and level \"4\".\n"
+            "//\n"
+            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
+            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            f(seen.fightOpens), seen.hpAtFightOpens, f(seen.bossFalls), seen.hpAtBossFall);
+    } else {
+        std::printf(
+            "// Level \"3\"'s rewind brings back what it undoes: the course as level3_course plays it, through\n"
+            "// the lesson and Arena 1, with the recorder switched on by the white sky.\n");
+        writeRewindStory(seen);
+        std::printf(
+            "// The overlay shows and the HUD hides while time runs back; then the HUD is back, the overlay\n"
+            "// gone, and the enemy killed inside the recorded window stands in his arena again with his\n"
+            "// points and defence as they were.\n"
+            "//\n"
+            "// Made by tools/level_plan.cpp (level-plan 3 rewind); regenerate it with the course.\n");
+    }
+}
+
+void writeInputs3(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
+    const auto fell = [&](const char* name) { return seen.fell.count(name) ? seen.fell.at(name) : 0; };
+    const std::uint64_t rewound = seen.rewindEnds;
+    const std::uint64_t arenaTwo = std::max({fell("Witch(1)"), fell("Melee(2)"), fell("Archer(2)")});
+    int part = 0;
+    for (const auto& [frame, line] : inputLines(record)) {
+        const int now = !rewound || frame < rewound ? 0 : frame <= arenaTwo ? 1 : frame < seen.fightOpens ? 2 : 3;
+        static const char* const titles[] = {
+            "// The lesson, the first crack; Arena 1: the brute and the archer on the ledge; the fall into the "
+            "hourglass chasm.",
+            "// Rewound: whoever came back, the chasm, the climb, the drop into Arena 2; its witch, brute and "
+            "archer.",
+            "// Arena 2 is clear: the slabs over the sunken dial, the HP points, the glide under the toppled "
+            "tower; Arena 3: two brutes, a witch and an archer; the boss arena and its introduction.",
+            "// The fight with the Hour-Keeper."};
+        for (; part <= now; ++part) std::printf("%s\n", titles[part]);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void writeRewindOutcomes(const Seen& seen) {
+    const unsigned long long during = seen.rewinds.empty() ? 0 : seen.rewinds[0] + 10, after = seen.rewindEnds + 10;
+    std::printf(
+        "// While time runs back: the overlay shown, the HUD hidden. After it: the HUD back (a player on a\n"
+        "// phone needs his buttons), the overlay gone, the player back on the ground before the chasm.\n"
+        "{\"expect\": \"object\", \"object\": \"RewindScreen\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"RewindScreen\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \"<\", \"value\": %.1f, "
+        "\"frame\": %llu}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": -0.5, "
+        "\"frame\": %llu}\n",
+        during, during, after, after, seen.rewindFrom - 1.0f, after, after);
+    for (const Seen::Back& b : seen.back)
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s/Hit\", \"component\": \"EnemyHPManager\", \"field\": "
+            "\"HPPoints\", \"value\": %d, \"frame\": %llu}\n"
+            "{\"expect\": \"field\", \"object\": \"%s/Hit\", \"component\": \"EnemyHPManager\", \"field\": "
+            "\"DefPoints\", \"value\": %d, \"frame\": %llu}\n"
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyData\", \"field\": \"place\", "
+            "\"value\": \"%s\", \"frame\": %llu}\n",
+            b.name.c_str(), b.hp, after, b.name.c_str(), b.def, after, b.name.c_str(), b.arena.c_str(), after);
+}
+
+void writeCourseOutcomes3(const Seen& seen) {
+    const unsigned long long opens = seen.fightOpens, falls = seen.bossFalls;
+    std::printf(
+        "// The lesson's mark is passed by: the sky's trigger has switched the script on, and the first wave\n"
+        "// crosses the screen.\n"
+        "{\"expect\": \"object\", \"object\": \"Sky Trigger\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"AttackWave(Clone)\", \"frame\": %llu}\n",
+        static_cast<unsigned long long>(seen.firstWave), static_cast<unsigned long long>(seen.firstWave + 5));
+    writeRewindOutcomes(seen);
+    std::printf("// The camera frames the enemy being fought.\n");
+    writeFramed(seen, kLevel3Enemies, std::size(kLevel3Enemies));
+    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
+    for (const char* name : kLevel3Enemies)
+        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
+                    frameOf(seen.fell, name, 5).c_str());
+    for (const char* arena :
+         {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 2c", "Arena 3a", "Arena 3b", "Arena 3c", "Arena 3d"})
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
+            "\"value\": null, \"frame\": %llu}\n",
+            arena, opens - 300);
+    std::printf(
+        "// Over the hourglass chasm, up on the terrace, over the sunken dial, under the toppled tower,\n"
+        "// into the boss arena.\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 66.5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": 3.4}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 151.5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 175}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 233}\n"
+        "// The introduction switches the recorder off and hides the HUD while the Hour-Keeper descends.\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss3/Hit\", \"active\": false, \"frame\": %llu}\n"
+        "// The fight opens: his bar and the HUD shown, the gate up, the camera framing him.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss3/Hit\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss Gate\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss3\", \"frame\": %llu}\n",
+        opens - 100, opens - 100, opens + 30, opens + 30, opens + 30, opens + 30);
+    std::printf(
+        "// Still the same life when his last point goes; his defeat scene takes over: its stage started,\n"
+        "// the HUD hidden, the backdrop shown.\n"
+        "{\"expect\": \"field\", \"object\": \"HUD/Stats/Bars/HP\", \"component\": \"PlayerHPManager\", \"field\": "
+        "\"HP\", \"op\": \">\", \"value\": 0, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss3\", \"component\": \"BossData\", \"field\": \"started\", "
+        "\"value\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "// Level \"4\" is loaded at the end, and stored as the level to continue at.\n"
+        "{\"expect\": \"scene\", \"name\": \"4\", \"when\": \"end\"}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"4\", \"when\": \"end\"}\n",
+        falls - 5, falls + 30, falls + 30);
+}
+
 const Course kLevel0{
     .scene = "0",
     .next = "1",
@@ -1068,6 +1250,32 @@ const Course kLevel2{
     .writeFailOutcomes = writeDeathOutcomes2,
 };
 
+const Course kLevel3{
+    .scene = "3",
+    .next = "4",
+    .failMode = "rewind",
+    .jumps = {23.3f, 61.3f, 137.4f, 160.4f},  // the first crack, the hourglass chasm, onto the first slab, the rim
+    .highJumps = {{82.6f, 84.0f, -1.0f},      // onto the step,
+                  {88.6f, 90.0f, 1.5f},       // the terrace,
+                  {142.4f, 143.0f, 0.6f},     // from the first slab to the second
+                  {147.4f, 148.0f, 1.2f}},    // and on to the far shore
+    .glides = {169.0f},                       // from the rim under the toppled tower
+    .bossArenaStart = 230.0f,
+    .bossArenaEnd = 260.0f,
+    .gaps = {{23.5f, 28.0f}, {61.5f, 66.5f}, {137.5f, 151.5f}, {169.5f, 174.5f}},
+    .enemies = {std::begin(kLevel3Enemies), std::end(kLevel3Enemies)},
+    .boss = "Boss3",
+    .sky = Sky::Brightening,
+    .quickTimePrompt = nullptr,
+    .bossGlideReach = 3.0f,
+    .bossBackOff = true,
+    .rewindFall = 61.3f,
+    .writeHeader = writeHeader3,
+    .writeInputs = writeInputs3,
+    .writeCourseOutcomes = writeCourseOutcomes3,
+    .writeFailOutcomes = writeRewindOutcomes,
+};
+
 void writeReplay(const Course& c, bool course, const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
     engine::ReplayHeader header;
     header.version = 1;
@@ -1088,12 +1296,17 @@ int run(const Course& c, bool course, const std::filesystem::path& content, cons
 
 int main(int argc, char** argv) {
     const std::string level = argc >= 2 ? argv[1] : "", mode = argc >= 3 ? argv[2] : "";
-    const Course* c = level == "0" ? &kLevel0 : level == "1" ? &kLevel1 : level == "2" ? &kLevel2 : nullptr;
+    const Course* c = level == "0"   ? &kLevel0
+                      : level == "1" ? &kLevel1
+                      : level == "2" ? &kLevel2
+                      : level == "3" ? &kLevel3
+                                     : nullptr;
     if (!c || (mode != "course" && mode != c->failMode) || argc > 4) {
         std::fprintf(stderr,
                      "usage: level-plan 0 course|boss-death [CONTENT_DIR] > FILE.replay\n"
                      "       level-plan 1 course|qte-miss [CONTENT_DIR] > FILE.replay\n"
-                     "       level-plan 2 course|boss-death [CONTENT_DIR] > FILE.replay\n");
+                     "       level-plan 2 course|boss-death [CONTENT_DIR] > FILE.replay\n"
+                     "       level-plan 3 course|rewind [CONTENT_DIR] > FILE.replay\n");
         return 2;
     }
     const bool course = mode == "course";
