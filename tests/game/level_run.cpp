@@ -38,6 +38,33 @@ testing::AssertionResult LevelRun::skyFillsTheWidestViewAt(float x, float y) {
     return level_checks::fillsTheWidestView(sky, at("Camera").transform().position());
 }
 
+testing::AssertionResult LevelRun::skyRowFillsTheWidestViewAt(float x, float y) {
+    player().transform().setPosition({x, y + 0.02f, 0});
+    s.runFor(2.0f);
+    engine::GameObject& sky = at("Camera/Sky_Block");
+    const auto* own = sky.getComponent<engine::SpriteRenderer>();
+    if (!own || !own->sprite) return testing::AssertionFailure() << "the sky shows nothing";
+    std::vector<engine::Rect> row{own->worldBounds()};
+    for (engine::Transform* child : sky.transform().children())
+        if (auto* piece = child->gameObject().getComponent<engine::SpriteRenderer>();
+            piece && piece->sprite == own->sprite)
+            row.push_back(piece->worldBounds());
+    std::sort(row.begin(), row.end(), [](const engine::Rect& a, const engine::Rect& b) { return a.x < b.x; });
+    engine::Rect joined = row.front();
+    float bottom = joined.y, top = level_checks::topOf(joined);
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        const float right = joined.x + joined.width;
+        if (row[i].x > right + 0.01f)
+            return testing::AssertionFailure() << "a gap in the sky from x " << right << " to " << row[i].x;
+        joined.width = std::max(right, row[i].x + row[i].width) - joined.x;
+        bottom = std::max(bottom, row[i].y);
+        top = std::min(top, level_checks::topOf(row[i]));
+    }
+    joined.y = bottom;
+    joined.height = top - bottom;
+    return level_checks::fillsTheWidestView(joined, at("Camera").transform().position());
+}
+
 bool LevelRun::runAndPress(const std::vector<std::pair<float, Key>>& actions, float until, float minY, float seconds) {
     s.hold(Key::Right);
     std::size_t next = 0;

@@ -60,6 +60,10 @@ protected:
     /// Whether, two seconds after the player is put at `x` on the walking line of height `y`,
     /// the sky ("Camera/Sky_Block") fills the widest view around the camera.
     testing::AssertionResult skyFillsTheWidestViewAt(float x, float y);
+    /// The same for a sky laid as a row of sprites showing one picture: "Camera/Sky_Block" and
+    /// those of its children that show its sprite, side by side without a gap, filling the widest
+    /// view together (the part all of them cover from top to bottom).
+    testing::AssertionResult skyRowFillsTheWidestViewAt(float x, float y);
     /// Runs right, pressing each action's key once the feet pass its x; true once the feet are
     /// past `until`, above `minY` and on the ground within `seconds`, and no death screen stopped
     /// the run.
