@@ -129,7 +129,7 @@ TEST_F(HudControls, ARewindMakesTheHandlersDeafAndALaterReleaseStillWorks) {
     EXPECT_FALSE(pm->canJump) << "the jump button works again";
 }
 
-TEST_F(HudControls, ARewindHidesTheHudAndFreezesTimeUntilItsHistoryIsPlayed) {
+TEST_F(HudControls, ARewindHidesTheHudAndFreezesTimeWhileItsHistoryIsPlayed) {
     game::RewindController* rewind = game::RewindController::Instance();
     rewind->StartRec();
     s.runFor(0.5f);
@@ -145,7 +145,7 @@ TEST_F(HudControls, ARewindHidesTheHudAndFreezesTimeUntilItsHistoryIsPlayed) {
     EXPECT_FALSE(game::RewindController::IsRewind());
     EXPECT_EQ(s.time().timeScale(), 1.0f);
     EXPECT_FALSE(rewind->rewindScreen->activeSelf());
-    EXPECT_FALSE(ui->isActive()) << "an ordinary rewind leaves the HUD to whoever shows it next";
+    EXPECT_TRUE(ui->isActive()) << "the HUD comes back when the playback ends";
     EXPECT_FALSE(rewind->isRecord) << "recording resumes only when switched on again";
 }
 
