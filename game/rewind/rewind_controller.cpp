@@ -238,7 +238,11 @@ EventRecord RewindController::snapshotOf(RecordObject& r) {
 void RewindController::record() {
     for (RecordObject& r : objs) {
         if (r.events.empty() && passes_ > 0) r.bornInHistory = true;
-        r.Insert(snapshotOf(r));
+        // An object without what its type reads (an enemy's rows) is logged and recorded empty;
+        // the others and the recorder go on.
+        EventRecord e;
+        guarded(*this, "update", [&] { e = snapshotOf(r); });
+        r.Insert(e);
     }
     ++passes_;
 }
@@ -252,14 +256,16 @@ void RewindController::playBack() {
         RecordObject& r = objs[i];
         const std::optional<EventRecord> e = r.CallForData();
         if (!e) continue;
-        switch (r.type) {
-            case kPlayer: restorePlayer(r, *e); break;
-            case kCamera: restoreCamera(r, *e); break;
-            case kEnemy: restoreEnemy(r, *e); break;
-            case kMarker: restoreShortLived(r, *e, playerCantAttack); break;
-            case kPickup: restoreShortLived(r, *e, hppoint); break;
-            default: break;
-        }
+        guarded(*this, "update", [&] {
+            switch (r.type) {
+                case kPlayer: restorePlayer(r, *e); break;
+                case kCamera: restoreCamera(r, *e); break;
+                case kEnemy: restoreEnemy(r, *e); break;
+                case kMarker: restoreShortLived(r, *e, playerCantAttack); break;
+                case kPickup: restoreShortLived(r, *e, hppoint); break;
+                default: break;
+            }
+        });
     }
 }
 

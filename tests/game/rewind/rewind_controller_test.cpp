@@ -295,6 +295,41 @@ TEST_F(RewindPlayback, RecordsNothingWhileThePauseHolds) {
     EXPECT_EQ(recordOf(*player)->getCount(), snapshots + 1);
 }
 
+struct MissingCase {
+    const char* name;
+    std::function<void(RewindPlayback&)> breakScene;
+};
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+class RewindMissing : public RewindPlayback, public ::testing::WithParamInterface<MissingCase> {
+public:
+    game::EnemyHPManager& bruteHealth() { return brute(at("Melee")); }
+    void destroy(std::string_view name) { s->world().destroy(at(name)); }
+};
+
+TEST_P(RewindMissing, LeavesTheRestRecordedAndPlayedBack) {
+    GetParam().breakScene(*this);
+    s->step();
+    const Vec3 start = player->transform().position();
+    recorder->StartRec();
+    s->step(20);
+    player->transform().setPosition(start + Vec3(2, 0, 0));
+    s->step(20);
+    EXPECT_EQ(recordOf(*player)->getCount(), 40);
+    recorder->StartRewind();
+    ASSERT_TRUE(playOut(120));
+    EXPECT_NEAR(player->transform().position().x, start.x, 1e-3f);
+    EXPECT_EQ(s->time().timeScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RewindMissing,
+    ::testing::Values(
+        MissingCase{"AnEnemyWithoutHisRows",
+                    [](RewindPlayback& t) { static_cast<RewindMissing&>(t).bruteHealth().HPPanel.reset(); }},
+        MissingCase{"NoHud", [](RewindPlayback& t) { static_cast<RewindMissing&>(t).destroy("HUD"); }},
+        MissingCase{"NoOverlay", [](RewindPlayback& t) { static_cast<RewindMissing&>(t).destroy("RewindScreen"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct StopCase {
     const char* name;
     bool duringRewind;
