@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/content/content_library.h"
 #include "engine/core/engine.h"
+#include "engine/platform/engine_types.h"
+#include "game/register.h"
 #include "game/scenery/procedural_eyes.h"
+#include "tests/engine/content/project_folder.h"
 #include "tests/game/scenery/scenery_fixture.h"
 
 namespace {
@@ -92,5 +97,52 @@ TEST_F(EyeMural, EveryEyeOfTheMuralLooksAtItsHourglassFromTheEdgeOfItsReach) {
         EXPECT_NEAR(along, 1.0f, 1e-4f);
     }
 }
+
+struct BadField {
+    const char* name;
+    const char* component;
+    const char* place;
+    const char* message;
+};
+void PrintTo(const BadField& c, std::ostream* os) { *os << c.name; }
+class ProceduralSceneryContent : public ::testing::TestWithParam<BadField> {};
+
+// The eyes and the generated sky refuse, at load and at their place, what would leave the pupils
+// nowhere (a depth divisor of 0) or the sky without pixels.
+TEST_P(ProceduralSceneryContent, RefusesAtItsPlace) {
+    const BadField& c = GetParam();
+    content_tests::ProjectFolder project;
+    project.write("scenes/S.json", std::string(R"({ "objects": [ { "name": "Group", "components": [ )") + c.component +
+                                       R"( ], "children": [ { "name": "Eye" } ] } ] })");
+    engine::TypeRegistry registry;
+    engine::withEngineTypes(game::registerComponents)(registry);
+    engine::ContentLibrary library(project.root(), registry);
+    engine::ContentErrors errors;
+    ASSERT_TRUE(library.loadProject(errors)) << engine::toString(errors);
+    EXPECT_EQ(library.scene("S", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << engine::toString(errors);
+    EXPECT_EQ(errors[0].file, project.file("scenes/S.json"));
+    EXPECT_EQ(errors[0].place, c.place);
+    EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ProceduralSceneryContent,
+    ::testing::Values(
+        BadField{"DepthOfZero", R"({ "type": "ProceduralEyes", "maxZFar": 0 })", "/objects/0/components/0/maxZFar",
+                 "other than 0"},
+        BadField{"EyeNotAnObject", R"({ "type": "ProceduralEyes", "Eyes": ["./Eye"] })",
+                 "/objects/0/components/0/Eyes/0", "\"eye\" and \"radius\""},
+        BadField{"EyeUnknownKey", R"({ "type": "ProceduralEyes", "Eyes": [{ "eye": "./Eye", "radios": 1 }] })",
+                 "/objects/0/components/0/Eyes/0/radios", "unknown key 'radios'"},
+        BadField{"EyeNowhere", R"({ "type": "ProceduralEyes", "Eyes": [{ "eye": "./Iris", "radius": 1 }] })",
+                 "/objects/0/components/0/Eyes/0/eye", "Iris"},
+        BadField{"RadiusNotANumber", R"({ "type": "ProceduralEyes", "Eyes": [{ "eye": "./Eye", "radius": "far" }] })",
+                 "/objects/0/components/0/Eyes/0/radius", "number"},
+        BadField{"SkyNoWidth", R"({ "type": "GenerateSkyTexture", "w": 0, "h": 8 })", "/objects/0/components/0/w",
+                 "1 or more"},
+        BadField{"SkyNegativeHeight", R"({ "type": "GenerateSkyTexture", "w": 4, "h": -2 })",
+                 "/objects/0/components/0/h", "1 or more"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
