@@ -16,17 +16,15 @@ protected:
     Boss1Arena() : BossArena("Boss1") {}
     static void SetUpTestSuite() { makeContent("boss1/scenes/Boss1Arena.json"); }
 
-    /// Whether he is in one of his attacks (a wind-up or its blow).
-    bool winding() { return state("Boss1").rfind("Attack_", 0) == 0; }
     /// The arena as an ordinary one, so that walking in starts no introduction.
     void ordinaryArena();
     /// Opens the fight as his introduction does, without it: he stands at `where`, shown, with his
     /// health and bar, his brain on and the player counted in his arena.
     void wakeBoss(float where);
-    /// A player's plan against him, played until `done` holds or `seconds` have passed: wait at a
-    /// distance; when he winds up a blow close by, glide through him; otherwise face him and
-    /// strike, the special combo while his defence stands, the simple one after. Counts glides.
-    bool fight(const std::function<bool()>& done, float seconds, int* glides = nullptr);
+    /// The careful player's plan against him (BossArena::fight).
+    bool fight(const std::function<bool()>& done, float seconds, int* glides = nullptr) {
+        return BossArena::fight({}, done, seconds, glides);
+    }
 };
 
 }  // namespace boss1_arena

@@ -16,26 +16,17 @@ protected:
     Boss3Arena() : BossArena("Boss3") {}
     static void SetUpTestSuite() { makeContent("boss3/scenes/Boss3Arena.json"); }
 
-    /// Whether he is in one of his attacks (a wind-up or its blow).
-    bool winding() { return state("Boss3").rfind("Attack_", 0) == 0; }
     /// The arena as an ordinary one, so that walking in starts no introduction.
     void ordinaryArena();
     /// Opens the fight as his introduction does, without it: he stands on the ground at `where`,
     /// landed, with his health and bar, his body in the physics, his brain on and the player
     /// counted in his arena.
     void wakeBoss(float where);
-    /// A careful player's plan, played until `done` holds or `seconds` have passed: wait at a
-    /// distance; when he winds up a blow close by, glide through him; a little farther off, step
-    /// out of its reach; otherwise face him and strike, the special combo while his defence
-    /// stands, the simple one after. Counts glides.
-    bool fight(const std::function<bool()>& done, float seconds, int* glides = nullptr);
-    /// A careless player's plan: stand in front of him and strike, whatever he does.
-    bool slug(const std::function<bool()>& done, float seconds);
-
-private:
-    void face(float me, float him);
-    bool idle() { return state("Player") == "Idle"; }
-    void strikeOnce();
+    /// The careful player's plan against him (BossArena::fight): his thrust reaches 4.5, so he
+    /// steps out to 7 units for 40 frames, and he takes a cut as the boss only begins a blow.
+    bool fight(const std::function<bool()>& done, float seconds, int* glides = nullptr) {
+        return BossArena::fight({7.0f, 40, true}, done, seconds, glides);
+    }
 };
 
 }  // namespace boss3_arena

@@ -1,6 +1,8 @@
 #include "tests/game/bosses/boss_arena.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/engine.h"
@@ -101,6 +103,66 @@ void BossArena::expectBlow(const BlowCase& c, float start, float slack) {
     EXPECT_GE(farthest, c.lunge);
     EXPECT_LT(farthest, c.lunge + slack);
     EXPECT_EQ(playerHealth().HP, 5 - c.cost) << "one blow, one hit";
+}
+
+void BossArena::face(float me, float him) {
+    if ((him < me) != (animator("Player").getFloat("MoveDir") < 0))
+        press(him < me ? engine::Key::Left : engine::Key::Right, 1);
+}
+
+void BossArena::strikeOnce() { press(health().DefPoints > 0 ? engine::Key::Backspace : engine::Key::Space, 20); }
+
+bool BossArena::fight(const Caution& caution, const std::function<bool()>& done, float seconds, int* glides) {
+    using engine::Key;
+    const std::uint64_t end = s->engine().time().frameCount() + static_cast<std::uint64_t>(seconds * kSecond);
+    while (!done()) {
+        if (s->engine().time().frameCount() >= end || playerHealth().HP <= 0) return false;
+        const float me = x("Player"), him = x(boss_);
+        const float gap = std::abs(him - me);
+        if (winding() && gap >= 3.0f && gap < caution.stepOutTo && idle()) {
+            // Too far to glide through him: out of his reach for the wind-up.
+            press(him < me ? Key::Right : Key::Left, caution.stepOutFrames);
+            continue;
+        }
+        if (winding() && gap < 3.0f && idle()) {
+            // A cut while he only begins, where the plan takes one; then through him before the
+            // blow falls: the glide makes the player immune on its way.
+            face(me, him);
+            if (caution.cutAsHeLifts && gap < 2.0f && animator(boss_).normalizedTime() < 0.2f) strikeOnce();
+            press(Key::Down, 1);
+            if (glides) ++*glides;
+            waitFor([&] { return !winding() || done(); }, 2.0f);
+            continue;
+        }
+        if (gap < 2.0f && idle() && !winding() && !director().started) {
+            face(me, him);
+            strikeOnce();
+            continue;
+        }
+        if (gap >= 2.0f && idle() && !winding()) {
+            press(him < me ? Key::Left : Key::Right, 6);
+            continue;
+        }
+        s->step();
+    }
+    return true;
+}
+
+bool BossArena::slug(const std::function<bool()>& done, float seconds) {
+    const std::uint64_t end = s->engine().time().frameCount() + static_cast<std::uint64_t>(seconds * kSecond);
+    while (!done()) {
+        if (s->engine().time().frameCount() >= end || playerHealth().HP <= 0) return false;
+        const float me = x("Player"), him = x(boss_);
+        if (!idle()) {
+            s->step();
+        } else if (std::abs(him - me) >= 2.0f) {
+            press(him < me ? engine::Key::Left : engine::Key::Right, 6);
+        } else {
+            face(me, him);
+            strikeOnce();
+        }
+    }
+    return true;
 }
 
 }  // namespace boss_arena

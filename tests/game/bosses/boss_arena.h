@@ -38,6 +38,14 @@ struct BlowCase {
     float lunge;  ///< How far the blow carries him the way he faces, at least.
 };
 
+/// How a careful player meets a melee boss's blows: from how far he steps out of a wind-up's
+/// reach (and for how many frames), and whether he gets a cut in as the boss only begins one.
+struct Caution {
+    float stepOutTo = 6.0f;
+    int stepOutFrames = 30;
+    bool cutAsHeLifts = false;
+};
+
 class BossArena : public ::testing::Test {
 protected:
     /// `boss`: the boss's object in the scene (boss 0's and boss 1's child "Hit" holds his
@@ -77,9 +85,24 @@ protected:
     /// case's and less than `slack` more, and the boss back in "Idle".
     void expectBlow(const BlowCase& c, float start, float slack);
 
+    /// Whether the boss is in one of his attacks (a wind-up or its blow).
+    bool winding() { return state(boss_).rfind("Attack_", 0) == 0; }
+    /// A careful player's plan against a boss on the common melee brain, played until `done`
+    /// holds or `seconds` have passed: wait at a distance; when he winds up a blow close by (under
+    /// 3 units), glide through him; a little farther off, step out of its reach; otherwise face him
+    /// and strike, the special combo while his defence stands, the simple one after. Counts glides.
+    bool fight(const Caution& caution, const std::function<bool()>& done, float seconds, int* glides = nullptr);
+    /// A careless player's plan: stand in front of him and strike, whatever he does.
+    bool slug(const std::function<bool()>& done, float seconds);
+
     std::unique_ptr<testing_support::Scenario> s;
 
 private:
+    bool idle() { return state("Player") == "Idle"; }
+    /// Turns the player towards the boss when he faces away.
+    void face(float me, float him);
+    void strikeOnce();
+
     std::string boss_;
     int framesPerSecond_;
     bool physicsEachFrame_;
