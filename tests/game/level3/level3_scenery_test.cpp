@@ -133,4 +133,23 @@ TEST_F(Level3Scenery, TheDarkMuralsAndTheSkysEyesHangAboveTheActors) {
     }
 }
 
+// The sky's eyes watch the player from the first frame on: each pupil turns down towards him and
+// to his side of the eye, however the scene's objects are ordered.
+TEST_F(Level3Scenery, TheSkysEyesWatchThePlayer) {
+    s.runFor(3.0f);
+    int eyes = 0;
+    for (engine::Transform* child : at("Camera").transform().children()) {
+        GameObject& eye = child->gameObject();
+        if (eye.name() != "Sky Eye") continue;
+        ++eyes;
+        const engine::Vec3 pupil = eye.transform().child(0).localPosition();
+        const float side = player().transform().position().x - eye.transform().position().x;
+        SCOPED_TRACE(testing::Message() << "the eye at x " << eye.transform().position().x);
+        EXPECT_LT(pupil.y, -0.15f) << "looks down at the player";
+        EXPECT_GT(pupil.x * side, 0.0f) << "towards his side";
+        EXPECT_LT(std::hypot(pupil.x, pupil.y), 0.8f) << "within the eye";
+    }
+    EXPECT_EQ(eyes, 2);
+}
+
 }  // namespace
