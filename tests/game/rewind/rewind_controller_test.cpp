@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/hud/hud_image.h"
 #include "engine/hud/hud_slider.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -92,6 +93,7 @@ struct HealthCase {
     const char* name;
     int change;  ///< Points gained (+) or lost (-) inside the history.
 };
+void PrintTo(const HealthCase& c, std::ostream* os) { *os << c.name; }
 class RewindHealth : public RewindPlayback, public ::testing::WithParamInterface<HealthCase> {};
 
 TEST_P(RewindHealth, MovesOnePointAFrameWithTheRow) {
@@ -129,11 +131,49 @@ INSTANTIATE_TEST_SUITE_P(Points, RewindHealth,
                          ::testing::Values(HealthCase{"PickupsTakenBack", 3}, HealthCase{"HitsUndone", -2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct LowHealthCase {
+    const char* name;
+    int recorded;  ///< HP while the history begins.
+    int now;       ///< HP when the rewind starts.
+    bool blinks;   ///< The low-health blink runs once the HUD is back.
+};
+void PrintTo(const LowHealthCase& c, std::ostream* os) { *os << c.name; }
+class RewindLowHealth : public RewindPlayback, public ::testing::WithParamInterface<LowHealthCase> {};
+
+// The row is hidden while the playback moves its points, where its blink and its fade back cannot
+// run: once the HUD is back the row must look as its count says.
+TEST_P(RewindLowHealth, TheRowLooksAsItsCountSaysWhenTheHudIsBack) {
+    const LowHealthCase& c = GetParam();
+    hp->RemoveHPInstantly(5 - c.recorded);
+    recorder->StartRec();
+    s->step(10);
+    if (c.now < c.recorded) hp->removeHP(1);  // a hit: at one point the row starts to blink
+    else hp->addHP();
+    s->step(15);
+    ASSERT_EQ(hp->HP, c.now);
+    ASSERT_EQ(hp->isSequenceRunning("HPBlincking"), c.now == 1);
+
+    recorder->StartRewind();
+    ASSERT_TRUE(playOut());
+    ASSERT_EQ(hp->HP, c.recorded);
+    EXPECT_EQ(hp->isSequenceRunning("HPBlincking"), c.blinks);
+    if (c.blinks) return;
+    s->runFor(1.5f);
+    for (const engine::Transform* point : hp->panel->transform().children())
+        EXPECT_FLOAT_EQ(point->gameObject().getComponent<engine::HudImage>()->color.a, 1.0f) << "faded back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RewindLowHealth,
+                         ::testing::Values(LowHealthCase{"BackToOnePoint", 1, 2, true},
+                                           LowHealthCase{"BackFromOnePoint", 2, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct EnemyCase {
     const char* name;
     const char* rename;  ///< The brute's name when registered; "" keeps his template's.
     bool comesBack;
 };
+void PrintTo(const EnemyCase& c, std::ostream* os) { *os << c.name; }
 class RewindEnemy : public RewindPlayback, public ::testing::WithParamInterface<EnemyCase> {};
 
 TEST_P(RewindEnemy, KilledInsideTheHistoryComesBackFromHisTemplateWithHisArenaAndHealth) {
@@ -207,6 +247,7 @@ struct ShortLivedCase {
     bool beforeHistory;  ///< Made before recording began.
     bool stays;
 };
+void PrintTo(const ShortLivedCase& c, std::ostream* os) { *os << c.name; }
 class RewindShortLived : public RewindPlayback, public ::testing::WithParamInterface<ShortLivedCase> {};
 
 TEST_P(RewindShortLived, GoesAtItsOldestSnapshotOnlyWhenMadeInsideTheHistory) {
@@ -334,6 +375,7 @@ struct StopCase {
     const char* name;
     bool duringRewind;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 class RewindStopUpdate : public RewindPlayback, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(RewindStopUpdate, EndsTheRecorderAndLeavesTheWorldRunningWithItsHud) {
