@@ -110,6 +110,11 @@ constexpr float kBackOffDistance = 6.0f;
 constexpr float kStepUp = 0.2f;
 constexpr float kJumpUpReach = 4.0f;
 constexpr int kBackOffFrames = 30;
+constexpr int kRetryFrames = 60;  // a jump from a height taken again, after this
+constexpr float kLeftBehindReach = 15.0f;
+// The waits that the rewind's replay tries, in frames: up to the recorder's ten seconds.
+constexpr int kWaitStep = 15;
+constexpr int kLongestWait = 600;
 
 struct Seen;
 
@@ -147,6 +152,9 @@ struct Course {
     /// The jump (one of `jumps`) that the course misses once, to fall into the time sand under it
     /// and be rewound to before it; 0 for none.
     float rewindFall = 0.0f;
+    /// Where the rewind's replay waits, past the sky's trigger, for as long as it takes the
+    /// recorder's history to hold the last kill before the fall (the tool tries waits in turn).
+    float waitAt = 0.0f;
     void (*writeHeader)(bool course, const Seen& seen);
     void (*writeInputs)(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record);
     void (*writeCourseOutcomes)(const Seen& seen);
@@ -203,6 +211,7 @@ struct Seen {
     };
     std::vector<Back> back;
     int hpBeforeRewind = 0, hpAfterRewind = 0;
+    int waited = 0;                            ///< Frames the player stood past the course's waitAt.
     std::vector<std::uint64_t> rewinds;        ///< The first frame of each rewind.
     std::uint64_t rewindEnds = 0;              ///< The first frame after the first rewind.
     float rewindFrom = 0.0f, rewindTo = 0.0f;  ///< The player's x as the first rewind began and ended.
@@ -210,12 +219,16 @@ struct Seen {
 
 class Plan {
 public:
-    Plan(engine::Engine& engine, PlanInput& input, const Course& course, bool courseMode)
-        : engine_(engine),
+    /// `waitFrames`: how long the player stands still once past the course's `waitAt`.
+    Plan(engine::Engine& engine, PlanInput& input, const Course& course, bool courseMode, int waitFrames = 0)
+        : waitFrames_(waitFrames),
+          engine_(engine),
           input_(input),
           c_(course),
           fight_(courseMode || course.quickTimePrompt),
-          fail_(!courseMode) {}
+          fail_(!courseMode) {
+        seen.waited = waitFrames;
+    }
 
     /// Chooses the keys of the coming frame.
     void decide(std::uint64_t frame) {
@@ -354,6 +367,16 @@ private:
         rewinding_ = now;
     }
 
+    /// A living enemy whose arena held the player once, behind him and near; nullptr when none.
+    GameObject* leftBehind(float me) {
+        for (const std::string& name : engaged_)
+            if (GameObject* enemy = find(name.c_str())) {
+                const float him = enemy->transform().position().x;
+                if (vitalsOf(*enemy).hp > 0 && him < me && me - him < kLeftBehindReach) return enemy;
+            }
+        return nullptr;
+    }
+
     /// The nearest living enemy whose arena holds the player (the boss once his fight is open).
     GameObject* opponent(float me) {
         GameObject* best = nullptr;
@@ -371,6 +394,7 @@ private:
             auto* arena = data && data->place ? data->place->getComponent<game::EnemyPlace>() : nullptr;
             const Vitals v = vitalsOf(*enemy);
             if (!arena || !arena->hasPlayer || !v.known || v.hp <= 0) continue;
+            engaged_.insert(enemy->name());
             const float gap = std::abs(enemy->transform().position().x - me);
             if (gap < nearest) {
                 nearest = gap;
@@ -392,6 +416,10 @@ private:
         const std::string& state = animator.currentStateName();
         const bool free = (state == "Idle" || state == "Run") && !movement.pressed;
         const bool bossOpen = bossFightOpen();
+        if (waitFrames_ > 0 && me >= c_.waitAt && free) {
+            --waitFrames_;
+            return;
+        }
 
         if (c_.quickTimePrompt && quickTimeShown()) {
             if (!fail_ && !seen.pressed) {
@@ -407,6 +435,12 @@ private:
             return;
         }
         if (bossOpen || movement.pressed || me >= c_.bossArenaStart) return;  // the introduction walks him
+        // An enemy left standing behind him (a glide through a wave carried him out of that arena):
+        // back to him.
+        if (GameObject* left = leftBehind(me); left && free) {
+            held_ = bit(Key::Left);
+            return;
+        }
         held_ = bit(Key::Right);
         if (!free) {
             highJump(me, height);
@@ -429,12 +463,20 @@ private:
         }
     }
 
-    /// The next jump from a height, when the player is at it.
+    /// The next jump from a height, when the player is at it; or the last one again, a second
+    /// after it, when he is back where he took it from (a wave's glide cut it short).
     bool highJump(float me, float height) {
-        if (highJumped_ >= c_.highJumps.size()) return false;
-        const HighJump& jump = c_.highJumps[highJumped_];
-        if (height <= jump.minHeight || me < jump.from || me >= jump.to) return false;
+        const auto at = [&](const HighJump& jump) {
+            return height > jump.minHeight && me >= jump.from && me < jump.to;
+        };
+        if (highJumped_ > 0 && frameNow_ > highJumpedAt_ + kRetryFrames && at(c_.highJumps[highJumped_ - 1])) {
+            highJumpedAt_ = frameNow_;
+            press(bit(Key::Right) | bit(Key::Up), kJumpFrames);
+            return true;
+        }
+        if (highJumped_ >= c_.highJumps.size() || !at(c_.highJumps[highJumped_])) return false;
         ++highJumped_;
+        highJumpedAt_ = frameNow_;
         press(bit(Key::Right) | bit(Key::Up), kJumpFrames);
         return true;
     }
@@ -547,11 +589,18 @@ private:
         return !inBossArena || (landing > c_.bossArenaStart + 0.5f && landing < c_.bossArenaEnd);
     }
 
+    /// The recorder's history, in seconds.
+    float history() const {
+        const game::RewindController* recorder = game::RewindController::Instance();
+        return recorder ? recorder->rewindTime : 0.0f;
+    }
+
     float stamina() {
         auto* controller = engine_.world().findObjectOfType<game::StaminaController>();
         return controller && controller->stamSlider ? controller->stamSlider->value() : 0.0f;
     }
 
+    int waitFrames_;
     engine::Engine& engine_;
     PlanInput& input_;
     const Course& c_;
@@ -561,8 +610,8 @@ private:
     std::size_t jumped_ = 0, highJumped_ = 0, glided_ = 0;
     bool waitOutBlow_ = false, waveSeen_ = false, bossWasDown_ = false, rewinding_ = false, missedForRewind_ = false;
     int hp_ = 0, hpAtWave_ = 0;
-    std::uint64_t frameNow_ = 0;
-    std::set<std::string> alive_;
+    std::uint64_t frameNow_ = 0, highJumpedAt_ = 0;
+    std::set<std::string> alive_, engaged_;
     std::optional<engine::Color> skyOwn_;
 };
 
@@ -1026,9 +1075,9 @@ const char* const kLevel3Enemies[] = {"Melee(1)", "Archer(1)", "Witch(1)", "Mele
 void writeRewindStory(const Seen& seen) {
     const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
     std::printf(
-        "// Past Arena 1 he misses the jump over the hourglass chasm on purpose and falls into its sand\n"
-        "// (frame %llu, at x %.1f on %d HP): time runs back, and he stands again at x %.1f on %d HP (frame\n"
-        "// %llu)",
+        "// Past Arena 2 he misses the jump onto the sunken dial's first slab on purpose and falls into\n"
+        "// its sand (frame %llu, at x %.1f on %d HP): time runs back, and he stands again at x %.1f on %d\n"
+        "// HP (frame %llu)",
         f(seen.rewinds.empty() ? 0 : seen.rewinds[0]), seen.rewindFrom, seen.hpBeforeRewind, seen.rewindTo,
         seen.hpAfterRewind, f(seen.rewindEnds));
     for (const Seen::Back& b : seen.back)
@@ -1044,18 +1093,18 @@ void writeHeader3(bool course, const Seen& seen) {
             "// arenas and boss 3, with a rewind on the way. Made by tools/level_plan.cpp (level-plan 3 course),\n"
             "// whose plan it plays: run right past the wave's lesson (the trigger behind it switches the white\n"
             "// sky and its recorder on), jump the first crack, fight Arena 1's brute and the archer on the\n"
-            "// sundial's ledge; in each arena step up to the nearest enemy, break its defence with special\n"
+            "// sundial's ledge, jump the hourglass chasm, climb the step and the terrace and drop into Arena 2\n"
+            "// beside its witch; in each arena step up to the nearest enemy, break its defence with special\n"
             "// combos, cut it down with simple ones, and glide through a blow seen coming. Whenever the sky\n"
             "// brightens he starts no combo, and he glides through each wave as it reaches him: %d waves from\n"
             "// frame %llu, %d of them costing a point.\n",
             seen.waves, f(seen.firstWave), seen.wavesHit);
         writeRewindStory(seen);
         std::printf(
-            "// He fights whoever came back, jumps the chasm, climbs the step and the terrace, drops into Arena\n"
-            "// 2, jumps the slabs over the sunken dial, glides under the toppled clock tower and fights Arena\n"
-            "// 3. The boss arena's introduction walks him in and the Hour-Keeper descends; the fight opens at\n"
-            "// frame %llu (the player on %d HP), and his last point goes at frame %llu (the player on %d HP):\n"
-            "// his defeat scene, and level \"4\".\n"
+            "// He fights whoever came back, jumps the slabs over the sunken dial, glides under the toppled clock\n"
+            "// tower and fights Arena 3. The boss arena's introduction walks him in and the Hour-Keeper\n"
+            "// descends; the fight opens at frame %llu (the player on %d HP), and his last point goes at\n"
+            "// frame %llu (the player on %d HP): his defeat scene, and level \"4\".\n"
             "//\n"
             "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
             "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
@@ -1063,7 +1112,10 @@ void writeHeader3(bool course, const Seen& seen) {
     } else {
         std::printf(
             "// Level \"3\"'s rewind brings back what it undoes: the course as level3_course plays it, through\n"
-            "// the lesson and Arena 1, with the recorder switched on by the white sky.\n");
+            "// the lesson and the first two arenas, with the recorder switched on by the white sky, except\n"
+            "// that he stands still for %d frames past the sky's trigger: the recorder starts over every ten\n"
+            "// seconds, and the tool tries waits in turn until the history at the fall holds a kill.\n",
+            seen.waited);
         writeRewindStory(seen);
         std::printf(
             "// The overlay shows and the HUD hides while time runs back; then the HUD is back, the overlay\n"
@@ -1075,19 +1127,16 @@ void writeHeader3(bool course, const Seen& seen) {
 }
 
 void writeInputs3(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
-    const auto fell = [&](const char* name) { return seen.fell.count(name) ? seen.fell.at(name) : 0; };
-    const std::uint64_t rewound = seen.rewindEnds;
-    const std::uint64_t arenaTwo = std::max({fell("Witch(1)"), fell("Melee(2)"), fell("Archer(2)")});
     int part = 0;
     for (const auto& [frame, line] : inputLines(record)) {
-        const int now = !rewound || frame < rewound ? 0 : frame <= arenaTwo ? 1 : frame < seen.fightOpens ? 2 : 3;
+        const int now = !seen.rewindEnds || frame < seen.rewindEnds   ? 0
+                        : !seen.fightOpens || frame < seen.fightOpens ? 1
+                                                                      : 2;
         static const char* const titles[] = {
-            "// The lesson, the first crack; Arena 1: the brute and the archer on the ledge; the fall into the "
-            "hourglass chasm.",
-            "// Rewound: whoever came back, the chasm, the climb, the drop into Arena 2; its witch, brute and "
-            "archer.",
-            "// Arena 2 is clear: the slabs over the sunken dial, the HP points, the glide under the toppled "
-            "tower; Arena 3: two brutes, a witch and an archer; the boss arena and its introduction.",
+            "// The lesson, the first crack; Arena 1: the brute and the archer on the ledge; the hourglass chasm, "
+            "the climb, the drop into Arena 2: its witch, brute and archer; the fall into the sunken dial's sand.",
+            "// Rewound: whoever came back, the slabs over the sunken dial, the HP points, the glide under the "
+            "toppled tower; Arena 3: two brutes, a witch and an archer; the boss arena and its introduction.",
             "// The fight with the Hour-Keeper."};
         for (; part <= now; ++part) std::printf("%s\n", titles[part]);
         std::printf("%s\n", line.c_str());
@@ -1254,12 +1303,13 @@ const Course kLevel3{
     .scene = "3",
     .next = "4",
     .failMode = "rewind",
-    .jumps = {23.3f, 61.3f, 137.4f, 160.4f},  // the first crack, the hourglass chasm, onto the first slab, the rim
-    .highJumps = {{82.6f, 84.0f, -1.0f},      // onto the step,
-                  {88.6f, 90.0f, 1.5f},       // the terrace,
-                  {142.4f, 143.0f, 0.6f},     // from the first slab to the second
-                  {147.4f, 148.0f, 1.2f}},    // and on to the far shore
-    .glides = {169.0f},                       // from the rim under the toppled tower
+    .jumps = {23.3f, 61.3f, 137.4f,
+              160.4f},                      // the first crack, the hourglass chasm, onto the dial's first slab, the rim
+    .highJumps = {{82.6f, 84.0f, -1.0f},    // onto the step,
+                  {88.6f, 90.0f, 1.5f},     // the terrace,
+                  {142.4f, 143.0f, 0.6f},   // from the first slab to the second
+                  {147.4f, 148.0f, 1.2f}},  // and on to the far shore
+    .glides = {169.0f},                     // from the rim under the toppled tower
     .bossArenaStart = 230.0f,
     .bossArenaEnd = 260.0f,
     .gaps = {{23.5f, 28.0f}, {61.5f, 66.5f}, {137.5f, 151.5f}, {169.5f, 174.5f}},
@@ -1269,7 +1319,8 @@ const Course kLevel3{
     .quickTimePrompt = nullptr,
     .bossGlideReach = 3.0f,
     .bossBackOff = true,
-    .rewindFall = 61.3f,
+    .rewindFall = 137.4f,  // the sunken dial, a few seconds after Arena 2's last enemy falls
+    .waitAt = 18.0f,
     .writeHeader = writeHeader3,
     .writeInputs = writeInputs3,
     .writeCourseOutcomes = writeCourseOutcomes3,
@@ -1322,7 +1373,11 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int run(const Course& c, bool course, const std::filesystem::path& content, const std::filesystem::path& settings) {
+/// One run of the plan; the replay it makes is written when `write` says the run shows what it
+/// was made for. 0 when written, 1 on an error, 3 when the run did not show it.
+int play(const Course& c, bool course, int waitFrames, const std::filesystem::path& content,
+         const std::filesystem::path& settings, bool (*write)(const Seen&)) {
+    std::filesystem::remove_all(settings);
     engine::EngineConfig config;
     config.contentDir = content;
     config.settingsDir = settings;
@@ -1347,7 +1402,7 @@ int run(const Course& c, bool course, const std::filesystem::path& content, cons
         return 1;
     }
 
-    Plan plan(engine, input, c, course);
+    Plan plan(engine, input, c, course, waitFrames);
     // LEVEL_PLAN_TRACE=N prints where the player is every N frames, to see where a plan fails;
     // LEVEL_PLAN_UNTIL=N stops the run at frame N and writes what it pressed so far, to look at a
     // moment of a plan that does not reach its end yet.
@@ -1371,8 +1426,21 @@ int run(const Course& c, bool course, const std::filesystem::path& content, cons
                      course ? "reach the next level" : "lose the level", static_cast<unsigned long long>(kMaxFrames));
         return 1;
     }
+    if (!write(plan.seen)) return 3;
     writeReplay(c, course, plan.seen, plan.record);
     return 0;
+}
+
+/// The rewind's replay is the one whose rewind brings an enemy back: the shortest wait that gives it.
+bool bringsBack(const Seen& seen) { return !seen.back.empty(); }
+bool always(const Seen&) { return true; }
+
+int run(const Course& c, bool course, const std::filesystem::path& content, const std::filesystem::path& settings) {
+    if (course || !c.rewindFall) return play(c, course, 0, content, settings, always);
+    for (int wait = 0; wait <= kLongestWait; wait += kWaitStep)
+        if (const int code = play(c, course, wait, content, settings, bringsBack); code != 3) return code;
+    std::fprintf(stderr, "level-plan: no wait up to %d frames made the rewind bring an enemy back\n", kLongestWait);
+    return 1;
 }
 
 }  // namespace
