@@ -34,6 +34,9 @@ Sequence Level3Eye::moving() {
     player_ = world().find("Player");
     startSequence("pupilTremor");
     for (;;) {
+        // An eye made before the player (one in the camera's sky, early in the scene) finds him
+        // once he is there; its twitches would otherwise carry the pupil off for good.
+        if (!player_) player_ = world().find("Player");
         if (player_ && pupil) {
             const Vec3 toPlayer = player_->transform().position() - transform().position();
             const engine::Vec2 aim = clampLength(toPlayer.xy(), kReach);

@@ -108,6 +108,23 @@ TEST_F(StaringEye, FollowsWhileTheGameIsPaused) {
     }
 }
 
+TEST_F(StaringEye, MadeBeforeThePlayerItFollowsHimOnceHeIsThere) {
+    s->world().destroy(*player);
+    s->step();
+    Level3Eye& e = eye();
+    s->step(kSecond);
+    player = &s->world().createObject("Player");
+    movePlayer(-10, 4);
+    s->step(3 * kSecond);
+    for (int frame = 0; frame < kSecond; ++frame) {
+        s->step();
+        const Vec2 off = pupilAt(e) - aim(e);
+        // On its aim, or a twitch off it.
+        ASSERT_TRUE(off.length() < 1e-5f || (std::fabs(off.x - 0.1f) < 1e-5f && std::fabs(off.y - 0.1f) < 1e-5f))
+            << "frame " << frame << ": the pupil is " << off.x << ", " << off.y << " off its aim";
+    }
+}
+
 TEST_F(StaringEye, DisabledItHoldsItsPupilStillAndFollowsAgainOnceEnabled) {
     Level3Eye& e = eye();
     movePlayer(-10, 4);
