@@ -12,7 +12,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider2d.h"
-#include "game/enemies/death_trigger.h"
 #include "tests/game/level_checks.h"
 #include "tests/game/level_run.h"
 
@@ -21,14 +20,7 @@ namespace {
 using engine::Key;
 using engine::Rect;
 using game_run::kSecond;
-using level_checks::topOf;
 
-// A jump reaches a surface as far across and as high as level_checks gives, with nothing solid
-// hanging over the drop within the jump's height and the player's (1.75). A glide dashes 4 units level and sinks a
-// little as it goes: it reaches a surface 4 units across and half a unit lower or more.
-constexpr float kJumpClearance = 4.4f;
-constexpr float kGlideAcross = 4.0f;
-constexpr float kGlideDrop = 0.5f;
 constexpr float kBossArenaMiddle = 257.0f;
 
 class Level2Course : public level_run::LevelRun {
@@ -37,24 +29,8 @@ protected:
 };
 
 TEST_F(Level2Course, EveryStretchFromTheStartToTheBossArenaIsWithinAJumpOrAGlideOfTheLast) {
-    const std::vector<Rect> tops = level_checks::groundTops(s);
-    // Something solid hanging over the drop from `a` to `b` within a jump's height stops a jump.
-    const auto overhung = [&](const Rect& a, float from, float to) {
-        for (const Rect& r : tops)
-            if (r.x < to && r.x + r.width > from && r.y > topOf(a) && r.y < topOf(a) + kJumpClearance) return true;
-        return false;
-    };
     int glidesNeeded = 0;
-    const std::vector<Rect> reached = level_checks::reachedFromTheStart(tops, [&](const Rect& a, const Rect& b) {
-        const bool right = b.x >= a.x + a.width;
-        const float gapFrom = right ? a.x + a.width : b.x + b.width, gapTo = right ? b.x : a.x;
-        const float across = std::max(0.0f, gapTo - gapFrom);
-        const bool jump = across <= level_checks::kJumpAcross && topOf(b) - topOf(a) <= level_checks::kJumpUp &&
-                          !overhung(a, gapFrom, gapTo);
-        const bool glide = across <= kGlideAcross && topOf(a) - topOf(b) >= kGlideDrop;
-        if (!jump && glide) ++glidesNeeded;
-        return jump || glide;
-    });
+    const std::vector<Rect> reached = level_checks::reachedByJumpsAndGlides(level_checks::groundTops(s), glidesNeeded);
     ASSERT_FALSE(reached.empty());
     EXPECT_TRUE(level_checks::staysUnder(reached, 4.0f))
         << "neither the trunk nor a bank's top is reached: the course stays in the marsh";
@@ -66,36 +42,9 @@ TEST_F(Level2Course, EveryStretchFromTheStartToTheBossArenaIsWithinAJumpOrAGlide
 // Every break in the walk between the start bank and the stone wall has water that kills (a
 // kill zone across it, under the walking line) and a bottom under that, where the camera stops.
 TEST_F(Level2Course, EveryBreakInTheWalkKillsAndHasABottom) {
-    std::vector<Rect> tops = level_checks::groundTops(s);
     // What hangs over the walk (the trunk) is no floor under it.
-    tops.erase(std::remove_if(tops.begin(), tops.end(), [](const Rect& r) { return r.y > 2.0f; }), tops.end());
-    std::sort(tops.begin(), tops.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
-    std::vector<Rect> zones;
-    for (game::DeathTrigger* trigger : s.world().findObjectsOfType<game::DeathTrigger>())
-        zones.push_back(trigger->gameObject().getComponent<engine::BoxCollider2D>()->bounds());
-    std::vector<Rect> floors;
-    const int ground = s.engine().project().layerIndex("Ground");
-    for (engine::BoxCollider2D* box : s.world().findObjectsOfType<engine::BoxCollider2D>())
-        if (box->gameObject().layer() == ground && !box->isTrigger() && topOf(box->bounds()) <= -1.0f)
-            floors.push_back(box->bounds());
-    int breaks = 0;
-    float reach = tops.front().x + tops.front().width;
-    for (const Rect& r : tops) {
-        if (r.x > reach + 0.01f) {
-            ++breaks;
-            const float from = reach, to = r.x;
-            SCOPED_TRACE(testing::Message() << "the break from " << from << " to " << to);
-            const auto spans = [&](const Rect& z) { return z.x <= from && z.x + z.width >= to; };
-            const auto zone = std::find_if(zones.begin(), zones.end(), spans);
-            ASSERT_NE(zone, zones.end()) << "a kill zone across it";
-            EXPECT_LT(topOf(*zone), -1.0f) << "under the walking line";
-            EXPECT_TRUE(std::any_of(floors.begin(), floors.end(), [&](const Rect& f) {
-                return spans(f) && topOf(f) <= zone->y;
-            })) << "a bottom under the kill zone";
-        }
-        reach = std::max(reach, r.x + r.width);
-    }
-    EXPECT_EQ(breaks, 7) << "the boardwalk's two, the stump's two, the channel and the last water's two";
+    EXPECT_EQ(level_checks::expectEveryBreakKillsAndHasABottom(s, level_checks::groundTops(s), 2.0f), 7)
+        << "the boardwalk's two, the stump's two, the channel and the last water's two";
 }
 
 // The traversal, each part played by running and pressing jump (or glide) at the edge; and a jump
