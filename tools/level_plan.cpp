@@ -651,6 +651,29 @@ std::vector<std::pair<std::uint64_t, std::string>> inputLines(const std::map<std
     return lines;
 }
 
+/// The note at the end of a course replay's header.
+void writeRegenerateNote() {
+    std::printf(
+        "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
+        "// enemy draws from the one seeded random source, so any of them shifts every fight.\n");
+}
+
+/// Every enemy of `enemies` fell to the player's strikes and left its remains, and by `frame` none
+/// of `arenas` still frames one.
+template <std::size_t N>
+void writeEveryEnemyFell(const Seen& seen, const char* const (&enemies)[N], std::initializer_list<const char*> arenas,
+                         unsigned long long frame) {
+    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
+    for (const char* name : enemies)
+        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
+                    frameOf(seen.fell, name, 5).c_str());
+    for (const char* arena : arenas)
+        std::printf(
+            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
+            "\"value\": null, \"frame\": %llu}\n",
+            arena, frame);
+}
+
 // ---- level "0" ----
 
 void writeInputs0(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
@@ -770,10 +793,9 @@ void writeHeader0(bool course, const Seen& seen) {
             "// glides through the knight whenever he winds up a blow close by, breaks his five defence points\n"
             "// and cuts him down (frame %llu, the player on %d HP); the knight kneels, and six seconds later\n"
             "// the cover hands the player on to level \"1\".\n"
-            "//\n"
-            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
-            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            "//\n",
             f(seen.fightOpens), f(seen.bossFalls), seen.hpAtBossFall);
+        writeRegenerateNote();
     } else {
         std::printf(
             "// Level \"0\" lost to the first boss: the course as level0_course plays it, through both arenas\n"
@@ -820,11 +842,10 @@ void writeHeader1(bool course, const Seen& seen) {
             "// frame %llu. The reaper's first life runs out at frame %llu and he rises again in his rage;\n"
             "// his second at frame %llu (the player on %d HP), and the player presses the quick-time prompt\n"
             "// (shown at frame %llu) with Enter at frame %llu: the finish, and level \"2\".\n"
-            "//\n"
-            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
-            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            "//\n",
             seen.waves, f(seen.firstWave), seen.wavesHit, f(seen.fightOpens), f(down(seen, 0)), f(down(seen, 1)),
             seen.hpAtLastDown, f(seen.quickTime), f(seen.pressed));
+        writeRegenerateNote();
     } else {
         std::printf(
             "// Level \"1\" lost at boss 1's finish: the course as level1_course plays it, through the three\n"
@@ -875,15 +896,9 @@ void writeCourseOutcomes1(const Seen& seen) {
             "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
             "\"enemyTarget\", \"value\": \"%s\", \"frame\": %s}\n",
             name, frameOf(seen.framed, name, 5).c_str());
-    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
-    for (const char* name : kLevel1Enemies)
-        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
-                    frameOf(seen.fell, name, 5).c_str());
-    for (const char* arena : {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 3a", "Arena 3b", "Arena 3c"})
-        std::printf(
-            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
-            "\"value\": null, \"frame\": %llu}\n",
-            arena, opens - 300);
+    writeEveryEnemyFell(seen, kLevel1Enemies,
+                        {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 3a", "Arena 3b", "Arena 3c"},
+                        opens - 300);
     std::printf(
         "// Over the chasm, up on the mesa, over the gap, into the boss arena.\n"
         "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 69}\n"
@@ -951,10 +966,9 @@ void writeHeader2(bool course, const Seen& seen) {
             "// rise; the fight opens at frame %llu (the player on %d HP). Simple combos from close in, the only\n"
             "// strikes that hurt him, take his last point at frame %llu (the player on %d HP): his defeat scene\n"
             "// sinks him into the marsh, and level \"3\" loads.\n"
-            "//\n"
-            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
-            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            "//\n",
             f(seen.fightOpens), seen.hpAtFightOpens, f(seen.bossFalls), seen.hpAtBossFall);
+        writeRegenerateNote();
     } else {
         std::printf(
             "// Level \"2\" lost to boss 2: the course as level2_course plays it, through the three arenas, then\n"
@@ -1000,16 +1014,9 @@ void writeCourseOutcomes2(const Seen& seen) {
     const unsigned long long opens = seen.fightOpens, falls = seen.bossFalls;
     std::printf("// The camera frames the enemy being fought.\n");
     writeFramed(seen, kLevel2Enemies, std::size(kLevel2Enemies));
-    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
-    for (const char* name : kLevel2Enemies)
-        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
-                    frameOf(seen.fell, name, 5).c_str());
-    for (const char* arena :
-         {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 3a", "Arena 3b", "Arena 3c", "Arena 3d"})
-        std::printf(
-            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
-            "\"value\": null, \"frame\": %llu}\n",
-            arena, opens - 300);
+    writeEveryEnemyFell(
+        seen, kLevel2Enemies,
+        {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 3a", "Arena 3b", "Arena 3c", "Arena 3d"}, opens - 300);
     std::printf(
         "// Over the boardwalk's breaks, up on the causeway, over the channel, up on the terrace, over the\n"
         "// last water, into the boss arena.\n"
@@ -1105,10 +1112,9 @@ void writeHeader3(bool course, const Seen& seen) {
             "// tower and fights Arena 3. The boss arena's introduction walks him in and the Hour-Keeper\n"
             "// descends; the fight opens at frame %llu (the player on %d HP), and his last point goes at\n"
             "// frame %llu (the player on %d HP): his defeat scene, and level \"4\".\n"
-            "//\n"
-            "// Regenerate it with the tool when the level, its enemies, the boss or the player change: every\n"
-            "// enemy draws from the one seeded random source, so any of them shifts every fight.\n",
+            "//\n",
             f(seen.fightOpens), seen.hpAtFightOpens, f(seen.bossFalls), seen.hpAtBossFall);
+        writeRegenerateNote();
     } else {
         std::printf(
             "// Level \"3\"'s rewind brings back what it undoes: the course as level3_course plays it, through\n"
@@ -1179,16 +1185,10 @@ void writeCourseOutcomes3(const Seen& seen) {
     writeRewindOutcomes(seen);
     std::printf("// The camera frames the enemy being fought.\n");
     writeFramed(seen, kLevel3Enemies, std::size(kLevel3Enemies));
-    std::printf("// Every enemy fell to the player's strikes and left its remains; no arena still frames one.\n");
-    for (const char* name : kLevel3Enemies)
-        std::printf("{\"expect\": \"object\", \"object\": \"%s Remains\", \"frame\": %s}\n", name,
-                    frameOf(seen.fell, name, 5).c_str());
-    for (const char* arena :
-         {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 2c", "Arena 3a", "Arena 3b", "Arena 3c", "Arena 3d"})
-        std::printf(
-            "{\"expect\": \"field\", \"object\": \"%s\", \"component\": \"EnemyPlace\", \"field\": \"target\", "
-            "\"value\": null, \"frame\": %llu}\n",
-            arena, opens - 300);
+    writeEveryEnemyFell(
+        seen, kLevel3Enemies,
+        {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 2c", "Arena 3a", "Arena 3b", "Arena 3c", "Arena 3d"},
+        opens - 300);
     std::printf(
         "// Over the hourglass chasm, up on the terrace, over the sunken dial, under the toppled tower,\n"
         "// into the boss arena.\n"
