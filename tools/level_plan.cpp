@@ -146,9 +146,11 @@ struct Course {
     const char* boss;
     Sky sky;                      ///< "Sky_Block" sends waves that a glide passes through.
     const char* quickTimePrompt;  ///< The boss's quick-time prompt, where he has one.
-    float bossGlideReach;         ///< A wind-up this close is glided through.
-    bool bossBackOff;             ///< Out of that reach, or without stamina, step back from it.
-    float bossClose = 2.0f;       ///< How close to the boss's middle the player strikes from.
+    /// The quick-time window (counted from 1) that the failing run lets pass.
+    std::size_t missedWindow = 1;
+    float bossGlideReach;    ///< A wind-up this close is glided through.
+    bool bossBackOff;        ///< Out of that reach, or without stamina, step back from it.
+    float bossClose = 2.0f;  ///< How close to the boss's middle the player strikes from.
     /// The jump (one of `jumps`) that the course misses once, to fall into the time sand under it
     /// and be rewound to before it; 0 for none.
     float rewindFall = 0.0f;
@@ -198,6 +200,7 @@ struct Seen {
     std::map<std::string, std::uint64_t> fell;    ///< Frame each enemy was gone.
     std::uint64_t fightOpens = 0, bossFalls = 0, playerFalls = 0, reloaded = 0, end = 0;
     std::uint64_t firstWave = 0, quickTime = 0, pressed = 0;
+    std::vector<std::uint64_t> prompts, presses;  ///< Each time the quick-time prompt showed, was pressed.
     int hpAtBossFall = 0, waves = 0, wavesHit = 0, hpAtFightOpens = 0;
     std::vector<std::uint64_t> bossDown;  ///< Each frame the boss's health ran out (a phase each).
     std::map<int, std::uint64_t> stages;  ///< First frame of each stage of his director.
@@ -307,7 +310,12 @@ private:
         }
         if (attackingSky()) observeWave(frame);
         observeRewind(frame);
-        if (c_.quickTimePrompt && !seen.quickTime && quickTimeShown()) seen.quickTime = frame;
+        if (c_.quickTimePrompt) {
+            const bool shown = quickTimeShown();
+            if (shown && !promptShown_) seen.prompts.push_back(frame);
+            if (shown && !seen.quickTime) seen.quickTime = frame;
+            promptShown_ = shown;
+        }
         if (GameObject* boss = find(c_.boss); boss && seen.fightOpens && !seen.bossFalls)
             if (const Vitals v = vitalsOf(*boss); v.known && v.hp <= 0) {
                 seen.bossFalls = frame;
@@ -422,8 +430,12 @@ private:
         }
 
         if (c_.quickTimePrompt && quickTimeShown()) {
-            if (!fail_ && !seen.pressed) {
-                seen.pressed = frameNow_;
+            // Each window is pressed once as its prompt shows, but for the one a failing run misses
+            // (and those after it).
+            const std::size_t window = seen.prompts.size();
+            if (seen.presses.size() < window && (!fail_ || window < c_.missedWindow)) {
+                if (!seen.pressed) seen.pressed = frameNow_;
+                seen.presses.push_back(frameNow_);
                 press(bit(Key::Enter), 1);
             }
             return;
@@ -609,6 +621,7 @@ private:
     int pressFrames_ = 0;
     std::size_t jumped_ = 0, highJumped_ = 0, glided_ = 0;
     bool waitOutBlow_ = false, waveSeen_ = false, bossWasDown_ = false, rewinding_ = false, missedForRewind_ = false;
+    bool promptShown_ = false;
     int hp_ = 0, hpAtWave_ = 0;
     std::uint64_t frameNow_ = 0, highJumpedAt_ = 0;
     std::set<std::string> alive_, engaged_;
