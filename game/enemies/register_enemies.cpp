@@ -1,5 +1,7 @@
 #include "game/enemies/archer.h"
 #include "game/enemies/arrow.h"
+#include "game/enemies/attack_41.h"
+#include "game/enemies/attack_52.h"
 #include "game/enemies/death_trigger.h"
 #include "game/enemies/destroy_over_lifetime.h"
 #include "game/enemies/enemy_0.h"
@@ -23,6 +25,8 @@ void registerEnemiesComponents(engine::TypeRegistry& registry) {
     registry.add<Archer>("Archer");
     registry.add<Arrow>("Arrow");
     registry.add<Raven>("Raven");
+    registry.add<Attack_41>("Attack_41");
+    registry.add<Attack_52>("Attack_52");
 }
 
 }  // namespace game
