@@ -327,3 +327,82 @@ TEST_P(HazardMeetsPlayer, HurtsAStandingPlayerThroughHisHitHandlingNotAGlidingOn
 INSTANTIATE_TEST_SUITE_P(Spawners, HazardMeetsPlayer,
                          ::testing::Values(HurtCase{"Standing", "", 1}, HurtCase{"Gliding", "Gliding", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shipped waves: what createSwing and the scenes rely on in the game's own templates.
+
+namespace {
+
+struct ShippedWave {
+    const char* path;
+    int dir;
+};
+void PrintTo(const ShippedWave& w, std::ostream* os) { *os << w.path; }
+
+class ShippedWaves : public ::testing::TestWithParam<ShippedWave> {
+protected:
+    ShippedWaves() : s(shippedOptions()) {}
+    static testing_support::Scenario::Options shippedOptions() {
+        testing_support::Scenario::Options o;
+        o.platformSystems = true;
+        return o;
+    }
+    testing_support::Scenario s;
+};
+
+/// The animators on `go` and below it.
+int animatorsUnder(const engine::GameObject& go) {
+    int n = go.getComponent<engine::Animator>() ? 1 : 0;
+    for (const engine::Transform* c : go.transform().children()) n += animatorsUnder(c->gameObject());
+    return n;
+}
+
+}  // namespace
+
+TEST_P(ShippedWaves, RunTheirWayWithoutAnAnimatorAndDropHazardsThatHurtWhileUpAndGoOnceSunk) {
+    const ShippedWave& w = GetParam();
+    engine::GameObject* wave = s.engine().instantiate(w.path, {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(wave, nullptr);
+    auto* spawner = wave->getComponent<game::HazardSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->dir, w.dir);
+    EXPECT_GT(spawner->amount, 0);
+    // createSwing removes a strike with an animator after its state: the wave would end early.
+    EXPECT_EQ(animatorsUnder(*wave), 0);
+    ASSERT_FALSE(spawner->prefab.empty());
+
+    // The hazard as the spawner makes it: its lifetime read at once, "Attack" set for 41's.
+    engine::GameObject* hazard = s.engine().instantiate(spawner->prefab, {0.0f, -0.3f, 0.0f});
+    ASSERT_NE(hazard, nullptr);
+    auto* animator = hazard->getComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    const float lifetime = animator->currentStateLength();
+    if (dynamic_cast<game::Attack_41*>(spawner)) animator->setTrigger("Attack");
+    engine::GameObject& hit = hazard->transform().child(0).gameObject();
+    EXPECT_TRUE(hit.compareTag("EnemyAttack"));
+    EXPECT_EQ(hit.layer(), s.engine().project().layerIndex("EnemyStrike"));
+    EXPECT_FALSE(hit.activeSelf()) << "off until it is up";
+    s.step();
+    const std::string burst = animator->currentStateName();
+    // The state it bursts in ends with the hazard: the sink is seen whole and nothing lingers.
+    EXPECT_NEAR(animator->currentStateLength(), lifetime, 1e-6f) << burst;
+    bool wasOn = false;
+    for (float t = 0.0f; t < lifetime - 0.05f; t += s.time().deltaTime()) {
+        wasOn = wasOn || hit.activeSelf();
+        s.step();
+        ASSERT_EQ(animator->currentStateName(), burst);
+    }
+    EXPECT_TRUE(wasOn) << "its hit area comes on while it is up";
+    EXPECT_FALSE(hit.activeSelf()) << "and is off again as it sinks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spawners, ShippedWaves,
+                         ::testing::Values(ShippedWave{"Prefabs/FX/Swings/Attack_41", 1},
+                                           ShippedWave{"Prefabs/FX/Swings/Attack_41_L", -1},
+                                           ShippedWave{"Prefabs/FX/Swings/Attack_41_R", 1},
+                                           ShippedWave{"Prefabs/FX/Swings/Attack_52", 1},
+                                           ShippedWave{"Prefabs/FX/Swings/Attack_52_L", -1},
+                                           ShippedWave{"Prefabs/FX/Swings/Attack_52_R", 1}),
+                         [](const auto& info) {
+                             std::string name = info.param.path;
+                             return name.substr(name.rfind('/') + 1);
+                         });
