@@ -1,0 +1,31 @@
+#pragma once
+// The Storm Herald's arena on its own (tests/fixtures/boss4 on the game's content; see
+// boss_arena.h), and two players' plans that fight him.
+
+#include <functional>
+
+#include "tests/game/bosses/boss_arena.h"
+
+namespace boss4_arena {
+
+using boss_arena::kDt;
+using boss_arena::kSecond;
+
+class Boss4Arena : public boss_arena::BossArena {
+protected:
+    Boss4Arena() : BossArena("Boss4") {}
+    static void SetUpTestSuite() { makeContent("boss4/scenes/Boss4Arena.json"); }
+
+    /// The arena as an ordinary one, so that walking in starts no introduction.
+    void ordinaryArena();
+    /// Opens the fight as his introduction does, without it: he stands on the ground at `where`,
+    /// arrived, with his health and bar, his brain on and the player counted in his arena.
+    void wakeBoss(float where);
+    /// The careful player's plan against him (BossArena::fight): his cleave reaches 3.5, so he
+    /// steps out to 6 units for 30 frames.
+    bool fight(const std::function<bool()>& done, float seconds, int* glides = nullptr) {
+        return BossArena::fight({6.0f, 30, false}, done, seconds, glides);
+    }
+};
+
+}  // namespace boss4_arena
