@@ -26,6 +26,14 @@ engine::GameObject* showHitBurst(engine::Engine& engine, engine::Vec3 at) { retu
 
 }  // namespace boss4
 
+void Boss_4_Bird_Movement::start() {
+    // Turned past a quarter, its local up points down: mirroring y keeps its flight, only the
+    // drawing changes.
+    if (transform().right().x >= 0.0f) return;
+    const engine::Vec3 scale = transform().localScale();
+    transform().setLocalScale(engine::Vec3(scale.x, -std::abs(scale.y), scale.z));
+}
+
 void Boss_4_Bird_Movement::update() {
     const float dt = time().deltaTime();
     objMovementTimer -= dt;

@@ -2,7 +2,8 @@
 // One of boss 4's storm-crows: it flies straight along minus its local right axis (the spawner
 // turns it away from the player) at `objMovementSpeed`, and is gone when `objMovementTimer` runs
 // out. On the player it shows the hit burst, which it leaves to remove itself, and is gone. It
-// hurts nobody itself: the player's hurt area reads the crow's tag.
+// hurts nobody itself: the player's hurt area reads the crow's tag. Its drawing faces local -x;
+// a crow turned to fly rightward mirrors itself top to bottom so that it is not upside down.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -32,6 +33,8 @@ public:
     float objMovementTimer = 0.0f;  ///< Seconds of flight left.
     float objMovementSpeed = 0.0f;  ///< World units per second.
 
+    /// Rights a crow flying rightward.
+    void start() override;
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
 

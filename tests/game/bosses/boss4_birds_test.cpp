@@ -76,7 +76,8 @@ TEST_F(Boss4Birds, OneCrowASecondEachStraightAtWhereThePlayerStoodAndTheFlightEn
     // Far enough that no crow reaches the player in its 3 s.
     const engine::Ref<GameObject> flight = placeFlight(-30.0f, 9.0f);
     const Vec3 start(-30.0f, 10.0f, 0.0f);
-    const std::vector<float> playerAt{0.0f, 4.0f, -6.0f};
+    // The first two fly rightward (turned past a quarter), the last leftward.
+    const std::vector<float> playerAt{0.0f, 4.0f, -58.0f};
     std::vector<engine::Ref<GameObject>> crows;
     std::vector<int> loosed;
     std::vector<Vec3> aimedAt;
@@ -103,6 +104,8 @@ TEST_F(Boss4Birds, OneCrowASecondEachStraightAtWhereThePlayerStoodAndTheFlightEn
             const float t = static_cast<float>(frame - loosed[i]) * kFrame;
             EXPECT_NEAR(flown.length(), 9.0f * (t + 0.5f * kFrame), 0.5f * 9.0f * kFrame + 0.01f) << "crow " << i;
             if (flown.length() == 0.0f) continue;
+            // Drawn upright whichever way it flies: its drawing's top is its up axis times its y scale.
+            EXPECT_GT(crows[i]->transform().up().y * crows[i]->transform().localScale().y, 0.0f) << "crow " << i;
             EXPECT_GT((flown.x * wanted.x + flown.y * wanted.y) / (flown.length() * wanted.length()), 0.99999f)
                 << "crow " << i << " at " << t << " s";
         }
