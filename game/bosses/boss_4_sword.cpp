@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
+#include "engine/reflect/field_checks.h"
 #include "game/bosses/boss_4_bird_movement.h"
 #include "game/bosses/boss_4_sword_movement.h"
 
@@ -63,9 +64,19 @@ void Boss_4_Sword::aim(const std::vector<engine::Ref<Boss_4_Sword_Movement>>& sw
 void Boss_4_Sword::reflect(engine::TypeBuilder<Boss_4_Sword>& t) {
     t.field("objPrefab", &Boss_4_Sword::objPrefab)
         .field("startPos", &Boss_4_Sword::startPos)
-        .field("Amount", &Boss_4_Sword::Amount)
+        .fieldWith<boss_4_sword_detail::FanSize>("Amount", &Boss_4_Sword::Amount)
         .field("spreadSpeed", &Boss_4_Sword::spreadSpeed)
         .sequence("spawner", &Boss_4_Sword::spawner);
 }
+
+namespace boss_4_sword_detail {
+
+engine::FieldSetter<int> FanSize::compile(const nlohmann::json& j, engine::CompileContext& ctx) {
+    return engine::codec::checked<int>(
+        j, ctx, [](int v) { return v == static_cast<int>(Boss_4_Sword::kLaunchOrder.size()); },
+        "5, the swords of the launch order");
+}
+
+}  // namespace boss_4_sword_detail
 
 }  // namespace game

@@ -45,4 +45,12 @@ private:
     void aim(const std::vector<engine::Ref<Boss_4_Sword_Movement>>& swords, const engine::GameObject& player) const;
 };
 
+namespace boss_4_sword_detail {
+/// Refuses at load a fan of other than five: the launch order names five swords, and any more
+/// would hang in the air for good.
+struct FanSize {
+    static engine::FieldSetter<int> compile(const nlohmann::json& j, engine::CompileContext& ctx);
+};
+}  // namespace boss_4_sword_detail
+
 }  // namespace game

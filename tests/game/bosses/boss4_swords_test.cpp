@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/content/content_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/platform/engine_types.h"
 #include "game/audio/audio_manager.h"
 #include "game/bosses/boss_4_sword_movement.h"
 #include "game/game_statics.h"
+#include "game/register.h"
+#include "tests/engine/content/project_folder.h"
 #include "tests/game/ui/world_fixture.h"
 #include "tests/support/scenario.h"
 
@@ -250,5 +254,33 @@ TEST_P(Boss4SwordsHurt, ThePlayersHurtAreaTakesTwoPointsUnlessHeGlides) {
 INSTANTIATE_TEST_SUITE_P(Boss4Swords, Boss4SwordsHurt,
                          ::testing::Values(Hurt{"Standing", false, 2}, Hurt{"Gliding", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class Boss4SwordsContent : public ::testing::TestWithParam<int> {};
+
+// Any other fan than five is refused at load, at its place: the launch order names five swords,
+// and a sixth would hang in the air for good.
+TEST_P(Boss4SwordsContent, AFanOfOtherThanFiveIsRefusedAtItsPlace) {
+    content_tests::ProjectFolder project;
+    project.write("scenes/S.json",
+                  R"({ "objects": [ { "name": "Fan", "components": [ { "type": "Boss_4_Sword", "Amount": )" +
+                      std::to_string(GetParam()) + " } ] } ] }");
+    engine::TypeRegistry registry;
+    engine::withEngineTypes(game::registerComponents)(registry);
+    engine::ContentLibrary library(project.root(), registry);
+    engine::ContentErrors errors;
+    ASSERT_TRUE(library.loadProject(errors)) << engine::toString(errors);
+    const bool five = GetParam() == 5;
+    EXPECT_EQ(library.scene("S", errors) != nullptr, five);
+    if (five) {
+        EXPECT_TRUE(errors.empty()) << engine::toString(errors);
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u) << engine::toString(errors);
+    EXPECT_EQ(errors[0].file, project.file("scenes/S.json"));
+    EXPECT_EQ(errors[0].place, "/objects/0/components/0/Amount");
+    EXPECT_NE(errors[0].message.find("launch order"), std::string::npos) << errors[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boss4Swords, Boss4SwordsContent, ::testing::Values(4, 5, 6));
 
 }  // namespace
