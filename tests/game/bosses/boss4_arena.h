@@ -22,10 +22,14 @@ protected:
     /// arrived, with his health and bar, his brain on and the player counted in his arena.
     void wakeBoss(float where);
     /// The careful player's plan against him (BossArena::fight): his cleave reaches 3.5, so he
-    /// steps out to 6 units for 30 frames.
+    /// steps out to 6 units for 30 frames; and he glides through a crow or a falling sword that
+    /// is about to reach him (dodgeMissile).
     bool fight(const std::function<bool()>& done, float seconds, int* glides = nullptr) {
-        return BossArena::fight({6.0f, 30, false}, done, seconds, glides);
+        return BossArena::fight({6.0f, 30, false}, done, seconds, glides, [this] { return dodgeMissile(); });
     }
+    /// When a crow or a launched sword is within 4 units of the player and coming at him,
+    /// and he stands ready: a glide (immune on its way). Whether it took the turn.
+    bool dodgeMissile();
 };
 
 }  // namespace boss4_arena

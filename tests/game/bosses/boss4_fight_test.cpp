@@ -1,14 +1,16 @@
 // The Storm Herald fought on his own arena: his cleave strikes where he faces after a held
 // wind-up and reaches as far as his blade; his crows come one after another from over his
-// shoulder at where the player stands and hurt by their own tag, and a player who runs is not
+// raised arm at where the player stands and hurt by their own tag, and a player who runs is not
 // caught; his swords stand over his head, fall on a player who stays, and he is back at the middle
-// of his arena after calling them.
+// of his arena after calling them. A player who glides through his blows and his missiles and
+// strikes between beats him, mostly for a point or more; one who stands and trades blows loses.
 //
 // The arena's introduction is switched off here: the tests wake the boss themselves.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -75,7 +77,7 @@ TEST_F(Boss4Fight, TheCleaveReachesAsFarAsHisBladeAndNoFarther) {
 
 // ---- the crows ----------------------------------------------------------------------------------
 
-TEST_F(Boss4Fight, HisCrowsComeOneAfterAnotherFromOverHisShoulderAndHurtAPlayerWhoStays) {
+TEST_F(Boss4Fight, HisCrowsComeOneAfterAnotherFromOverHisRaisedArmAndHurtAPlayerWhoStays) {
     for (const float facing : {1.0f, -1.0f}) {
         SCOPED_TRACE(facing > 0 ? "right" : "left");
         ASSERT_NO_FATAL_FAILURE(load());
@@ -93,7 +95,7 @@ TEST_F(Boss4Fight, HisCrowsComeOneAfterAnotherFromOverHisShoulderAndHurtAPlayerW
             << spawner << " is never made";
         EXPECT_GT(frames, kSecond / 2) << "a wind-up the player can read";
 
-        // Each crow is first seen at his raised arm, over the shoulder on the side he faces.
+        // Each crow is first seen over his raised arm, on the side he faces.
         std::set<const game::Boss_4_Bird_Movement*> seen;
         const float player = x("Player");
         ASSERT_TRUE(waitFor(
@@ -101,9 +103,9 @@ TEST_F(Boss4Fight, HisCrowsComeOneAfterAnotherFromOverHisShoulderAndHurtAPlayerW
                 for (game::Boss_4_Bird_Movement* bird : all<game::Boss_4_Bird_Movement>()) {
                     if (!seen.insert(bird).second) continue;
                     const engine::Vec3 at = bird->transform().position();
-                    EXPECT_GT((at.x - start) * facing, 0.5f) << "on his side toward the player";
+                    EXPECT_GT((at.x - start) * facing, 0.5f) << "on the side he faces";
                     EXPECT_LT((at.x - start) * facing, 2.5f);
-                    EXPECT_GT(at.y, 3.0f) << "from his raised arm";
+                    EXPECT_GT(at.y, 4.5f) << "over his raised arm and his crown";
                     EXPECT_TRUE(bird->gameObject().compareTag("EnemyAttack"));
                 }
                 return seen.size() >= 3;
@@ -160,6 +162,31 @@ TEST_F(Boss4Fight, HisSwordsStandOverHisHeadAndFallOnAPlayerWhoStaysWhileHeRetur
 }
 
 // ---- the fight ------------------------------------------------------------------------------------
+
+TEST_F(Boss4Fight, APlayerWhoGlidesThroughHisBlowsAndStrikesBetweenBeatsHimForAFewPoints) {
+    // Whatever order his attacks come in he is beaten, and most fights cost the player points.
+    int costly = 0;
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(load(seed));
+        ordinaryArena();
+        s->step();
+        putPlayerAt(12.0f);
+        ASSERT_NO_FATAL_FAILURE(wakeBoss(24.0f));
+        const int startHP = health().HPPoints;
+        int glides = 0;
+        ASSERT_TRUE(fight([&] { return director().started; }, 150.0f, &glides))
+            << "not won: the boss at " << health().HPPoints << " of " << startHP << " HP and " << health().DefPoints
+            << " defence, the player at " << playerHealth().HP << " after " << s->engine().time().time() << " s and "
+            << glides << " glides";
+        EXPECT_GT(glides, 0);
+        EXPECT_LE(health().HPPoints, 0);
+        EXPECT_GT(playerHealth().HP, 0);
+        EXPECT_EQ(director().curStage, 1) << "his one stage, the quick-time finish";
+        if (playerHealth().HP < 5) ++costly;
+    }
+    EXPECT_GE(costly, 3) << "he costs a careful player something in most fights";
+}
 
 TEST_F(Boss4Fight, APlayerWhoStandsAndTradesBlowsWithHimLoses) {
     ordinaryArena();

@@ -35,13 +35,14 @@ void BossArena::TearDown() {
     player_fixture::resetStatics();
 }
 
-void BossArena::load() {
+void BossArena::load(std::uint64_t seed) {
     s.reset();
     player_fixture::resetStatics();
     testing_support::Scenario::Options o;
     o.content = content_->path();
     o.dt = 1.0f / static_cast<float>(framesPerSecond_);
     o.platformSystems = true;
+    o.seed = seed;
     s = std::make_unique<testing_support::Scenario>(o);
     if (physicsEachFrame_) s->time().setFixedDeltaTime(o.dt);
     engine::Screen& screen = s->engine().screen();
@@ -112,11 +113,13 @@ void BossArena::face(float me, float him) {
 
 void BossArena::strikeOnce() { press(health().DefPoints > 0 ? engine::Key::Backspace : engine::Key::Space, 20); }
 
-bool BossArena::fight(const Caution& caution, const std::function<bool()>& done, float seconds, int* glides) {
+bool BossArena::fight(const Caution& caution, const std::function<bool()>& done, float seconds, int* glides,
+                      const std::function<bool()>& dodge) {
     using engine::Key;
     const std::uint64_t end = s->engine().time().frameCount() + static_cast<std::uint64_t>(seconds * kSecond);
     while (!done()) {
         if (s->engine().time().frameCount() >= end || playerHealth().HP <= 0) return false;
+        if (dodge && dodge()) continue;
         const float me = x("Player"), him = x(boss_);
         const float gap = std::abs(him - me);
         if (winding() && gap >= 3.0f && gap < caution.stepOutTo && idle()) {

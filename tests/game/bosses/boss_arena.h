@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -62,8 +63,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// The arena scene afresh; its components start at the next step.
-    void load();
+    /// The arena scene afresh; its components start at the next step. `seed`: the run's random
+    /// numbers (the bosses' choice of attack among them).
+    void load(std::uint64_t seed = 1);
 
     /// An object by path from its root, active or not; a test failure when missing.
     engine::GameObject& at(std::string_view path);
@@ -91,7 +93,10 @@ protected:
     /// holds or `seconds` have passed: wait at a distance; when he winds up a blow close by (under
     /// 3 units), glide through him; a little farther off, step out of its reach; otherwise face him
     /// and strike, the special combo while his defence stands, the simple one after. Counts glides.
-    bool fight(const Caution& caution, const std::function<bool()>& done, float seconds, int* glides = nullptr);
+    /// `dodge`: a boss's own danger the plan also meets (his missiles), called each turn of the
+    /// plan first; it returns whether it took the turn.
+    bool fight(const Caution& caution, const std::function<bool()>& done, float seconds, int* glides = nullptr,
+               const std::function<bool()>& dodge = {});
     /// A careless player's plan: stand in front of him and strike, whatever he does.
     bool slug(const std::function<bool()>& done, float seconds);
 
