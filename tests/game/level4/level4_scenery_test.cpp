@@ -44,6 +44,8 @@ TEST_F(Level4Scenery, WhatStandsInFrontFadesAndStandsClearOfEveryArena) {
         GameObject& go = sprite->gameObject();
         const Rect r = sprite->worldBounds();
         if (level_checks::topOf(r) < 0.5f || !go.activeInHierarchy()) continue;
+        // The rain's streaks are thin and translucent over the whole course (its own test).
+        if (go.transform().isChildOf(at("Rain").transform())) continue;
         GameObject* piece = &go;
         while (!piece->getComponent<game::FadeFX>() && piece->transform().parent())
             piece = &piece->transform().parent()->gameObject();
