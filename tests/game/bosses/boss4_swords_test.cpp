@@ -255,6 +255,30 @@ INSTANTIATE_TEST_SUITE_P(Boss4Swords, Boss4SwordsHurt,
                          ::testing::Values(Hurt{"Standing", false, 2}, Hurt{"Gliding", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The shipped sword and crow: what the spawners rely on and the content check cannot see.
+TEST(Boss4SwordsShipped, TheSwordWaitsUnarmedAndItsDeathClipRemovesIt) {
+    game::resetStatics();
+    testing_support::Scenario::Options o;
+    o.content = GAME_CONTENT_DIR;
+    o.dt = kFrame;
+    o.platformSystems = true;
+    testing_support::Scenario s(o);
+    const engine::Ref<GameObject> sword = s.engine().instantiate("Prefabs/Enemies/Boss4Sword", {0.0f, 5.0f, 0.0f});
+    ASSERT_TRUE(sword);
+    s.step();
+    EXPECT_FALSE(sword->getComponent<engine::BoxCollider2D>()->enabled()) << "nothing can be hit before the launch";
+    EXPECT_TRUE(sword->compareTag("EnemyBossAttack"));
+    sword->getComponent<engine::Animator>()->setTrigger("Death");
+    s.step(kSecond);
+    EXPECT_FALSE(sword) << "its death clip ends with Destroy";
+    const engine::Ref<GameObject> crow = s.engine().instantiate("Prefabs/Enemies/Boss4Bird", {0.0f, 5.0f, 0.0f});
+    ASSERT_TRUE(crow);
+    EXPECT_TRUE(crow->compareTag("EnemyAttack"));
+    s.step(4 * kSecond);
+    EXPECT_FALSE(crow) << "its lifetime runs out";
+    game::resetStatics();
+}
+
 class Boss4SwordsContent : public ::testing::TestWithParam<int> {};
 
 // Any other fan than five is refused at load, at its place: the launch order names five swords,
