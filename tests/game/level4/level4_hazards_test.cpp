@@ -1,7 +1,7 @@
 // Level "4"'s ground waves, on the game's own content with the systems of a headless run: each
 // waits under its trigger until the player walks in, then runs along the ground toward him,
 // bursts of stone breaking out of the walk one after another; a player who stands in their way
-// loses a point, one who glides through them loses none.
+// loses a point, one who jumps or glides through them loses none.
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_P(Level4Hazards, WaitsUntilThePlayerWalksInThenRunsAtHim) {
     EXPECT_LT(wave().transform().position().x, start) << "running toward the player";
 }
 
-TEST_P(Level4Hazards, HurtsAStandingPlayerButNotAGlidingOne) {
+TEST_P(Level4Hazards, HurtsAStandingPlayerButNotOneWhoJumpsOrGlidesThrough) {
     // Standing a step inside the trigger, where the wave's last burst breaks out.
     placeAt(triggerX() + 1.0f, 0.0f);
     const int full = hp();
@@ -68,25 +68,35 @@ TEST_P(Level4Hazards, HurtsAStandingPlayerButNotAGlidingOne) {
     s.runFor(3.0f);
     EXPECT_LT(hp(), full) << "a burst under a standing player takes a point";
 
-    reload();
-    placeAt(triggerX() + 1.0f, 0.0f);
-    s.step();
-    ASSERT_TRUE(wave().activeSelf());
-    s.hold(Key::Right);
-    ASSERT_TRUE(s.runUntil(
-        [&] {
-            engine::GameObject* burst = burstUp();
-            return burst && burst->transform().position().x > feet().x &&
-                   burst->transform().position().x - feet().x < 1.8f;
-        },
-        2 * kSecond))
-        << "a burst comes up just ahead";
-    s.tap(Key::Down);
-    s.runFor(0.5f);
-    s.release(Key::Right);
-    s.runFor(1.5f);
-    EXPECT_EQ(hp(), full) << "the glide passes through the bursts; the player is at " << feet().x << ", " << feet().y;
-    EXPECT_GT(feet().x, triggerX() + 4.0f) << "and on past them";
+    // From the same place, running at the wave and pressing as a burst comes up ahead: a jump a
+    // little earlier, as it rises slower than the glide dashes.
+    const struct {
+        const char* how;
+        Key key;
+        float ahead;
+    } ways[] = {{"a jump", Key::Up, 2.5f}, {"a glide", Key::Down, 1.8f}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        reload();
+        placeAt(triggerX() + 1.0f, 0.0f);
+        s.step();
+        ASSERT_TRUE(wave().activeSelf());
+        s.hold(Key::Right);
+        ASSERT_TRUE(s.runUntil(
+            [&] {
+                engine::GameObject* burst = burstUp();
+                return burst && burst->transform().position().x > feet().x &&
+                       burst->transform().position().x - feet().x < way.ahead;
+            },
+            2 * kSecond))
+            << "a burst comes up just ahead";
+        s.tap(way.key);
+        s.runFor(0.8f);
+        s.release(Key::Right);
+        s.runFor(1.5f);
+        EXPECT_EQ(hp(), full) << "through the bursts unhurt; the player is at " << feet().x << ", " << feet().y;
+        EXPECT_GT(feet().x, triggerX() + 4.0f) << "and on past them";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWave, Level4Hazards, testing::ValuesIn(kWaves));
