@@ -34,13 +34,19 @@ void PlayerHPAccepter::onTriggerEnter(engine::Collider& other) {
             engine().instantiate(playerCantAttackPrefab, transform().position());
             return;  // the marker is the whole cost of this hit
         }
-        Ref<PlayerHPManager>(world().findObjectOfType<PlayerHPManager>())->removeHP(1);
+        removeHP(1);
     } else if (source.compareTag("EnemyBossAttack")) {
         hurtReaction();
-        Ref<PlayerHPManager>(world().findObjectOfType<PlayerHPManager>())->removeHP(2);
+        removeHP(2);
     } else if (source.compareTag("Rewind")) {
         if (RewindController* rewind = RewindController::Instance()) rewind->StartRewind();
     }
+}
+
+void PlayerHPAccepter::removeHP(int points) {
+    // The HP row is hidden with the HUD while a cutscene or an introduction plays: a strike still
+    // in the air then (a wave, a crow, a sword) costs nothing.
+    if (PlayerHPManager* hp = world().findObjectOfType<PlayerHPManager>()) hp->removeHP(points);
 }
 
 void PlayerHPAccepter::hurtReaction() {

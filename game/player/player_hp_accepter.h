@@ -32,6 +32,8 @@ public:
 
 private:
     void hurtReaction();
+    /// Takes `points` from the player's HP row, when it is there.
+    void removeHP(int points);
 };
 
 }  // namespace game

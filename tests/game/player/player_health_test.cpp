@@ -17,6 +17,7 @@
 #include "game/ui/ui_manager.h"
 #include "tests/game/player/player_fixture.h"
 #include "tests/game/ui/world_fixture.h"
+#include "tests/support/log_capture.h"
 
 using engine::Color;
 using engine::Material;
@@ -121,6 +122,25 @@ TEST_F(Health, GlidingAndDeathMakeThePlayerImmune) {
         anim->setBool(flag, false);
         s.step();
     }
+}
+
+// A strike still in the air when a cutscene hides the HUD (a wave, a crow, a sword) finds no HP row:
+// it costs nothing, and nothing is reported as broken.
+TEST_F(Health, AStrikeWhileTheHPRowIsHiddenCostsNothing) {
+    testing_support::LogCapture log;
+    hp->gameObject().setActive(false);
+    for (const char* strike : {"Fixture/Strike", "Fixture/BossStrike"}) {
+        spawnAtPlayer(strike);
+        s.step();
+        accepter->isAttacked = false;
+        s.step(10);
+    }
+    EXPECT_EQ(hp->HP, 5);
+    EXPECT_EQ(log.count("error"), 0) << log.all();
+    hp->gameObject().setActive(true);
+    spawnAtPlayer("Fixture/Strike");
+    s.step();
+    EXPECT_EQ(hp->HP, 4) << "the row back, a strike costs its point again";
 }
 
 TEST_F(Health, HitsWithinATenthOfARealSecondAreIgnoredAlsoWhileTimeIsFrozen) {
