@@ -1,5 +1,7 @@
 #include "game/scenes/boss_place.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -154,7 +156,9 @@ Sequence BossPlace::StartSound(float timeToStart, float soundGrowingMultiple) {
     boss->volume = 0.0f;
     boss->play();
     while (boss->volume < target) {
-        boss->volume += time().deltaTime() * soundGrowingMultiple;
+        // The last step lands on the song's own volume: boss 4's grows 100 a second, and stepping
+        // past the target played his song louder than it was made (1.67 for 0.7 at 60 frames).
+        boss->volume = std::min(target, boss->volume + time().deltaTime() * soundGrowingMultiple);
         co_await engine::nextFrame();
     }
 }

@@ -279,8 +279,7 @@ TEST_P(MusicFade, TheLevelSongFadesOutAndTheBossSongGrowsToItsAuthoredVolume) {
     EXPECT_TRUE(song("Level").isPlaying()) << "faded, not stopped";
     EXPECT_LE(song("Boss").volume, c.growingPerSecond * kDt + 1e-5f) << "from 0";
     s.runFor(0.6f / c.growingPerSecond + 0.1f);
-    EXPECT_GE(song("Boss").volume, 0.6f);
-    EXPECT_LE(song("Boss").volume, 0.6f + c.growingPerSecond * kDt + 1e-5f) << "overshoots by one step at most";
+    EXPECT_EQ(song("Boss").volume, 0.6f) << "at its authored volume, not past it";
     EXPECT_FALSE(running("StartSound"));
 }
 
