@@ -18,6 +18,11 @@
 //                   defeat scene (tests/replays/level3_course.replay)
 //   3 rewind      the same up to the end of that rewind: the enemy killed before it is back in
 //                   his arena with his points (tests/replays/level3_rewind.replay)
+//   4 course      level "4" from the bastion to level "5": the three arenas in the rain, the
+//                   ground waves glided through, boss 4 and both his quick-time windows
+//                   (tests/replays/level4_course.replay)
+//   4 qte-miss    the same up to the second window, which the player lets pass: the death
+//                   screen, and the level loads again (tests/replays/level4_qte_miss.replay)
 //
 // The plan, decided afresh every frame from what the game shows: run right; jump at the course's
 // places (each level's own: gaps, slabs, steps, some only from a height) and glide where the
@@ -39,6 +44,8 @@
 //     build/bin/level-plan 2 boss-death > tests/replays/level2_boss_death.replay
 //     build/bin/level-plan 3 course > tests/replays/level3_course.replay
 //     build/bin/level-plan 3 rewind > tests/replays/level3_rewind.replay
+//     build/bin/level-plan 4 course > tests/replays/level4_course.replay
+//     build/bin/level-plan 4 qte-miss > tests/replays/level4_qte_miss.replay
 //
 // The run is the one `game --replay` makes of the file: the same systems in the same order, the
 // replay's seed and delta, fresh settings.
@@ -70,6 +77,7 @@
 #include "game/bosses/boss2_hp_manager.h"
 #include "game/bosses/boss_2.h"
 #include "game/bosses/boss_data.h"
+#include "game/enemies/attack_41.h"
 #include "game/enemies/enemy_data.h"
 #include "game/enemies/enemy_hp_manager.h"
 #include "game/enemies/enemy_place.h"
@@ -112,6 +120,10 @@ constexpr float kJumpUpReach = 4.0f;
 constexpr int kBackOffFrames = 30;
 constexpr int kRetryFrames = 60;  // a jump from a height taken again, after this
 constexpr float kLeftBehindReach = 15.0f;
+constexpr std::uint64_t kFramingHeld = 10;
+// A ground wave is waited for from this far ahead of the player and glided through from this close.
+constexpr float kGroundWaveSeen = 9.0f;
+constexpr float kGroundWaveGlide = 2.5f;
 // The waits that the rewind's replay tries, in frames: up to the recorder's ten seconds.
 constexpr int kWaitStep = 15;
 constexpr int kLongestWait = 600;
@@ -146,6 +158,7 @@ struct Course {
     const char* boss;
     Sky sky;                      ///< "Sky_Block" sends waves that a glide passes through.
     const char* quickTimePrompt;  ///< The boss's quick-time prompt, where he has one.
+    bool groundWaves = false;     ///< Ground waves (Attack_41) burst up along the course: glided through.
     /// The quick-time window (counted from 1) that the failing run lets pass.
     std::size_t missedWindow = 1;
     float bossGlideReach;    ///< A wind-up this close is glided through.
@@ -214,6 +227,7 @@ struct Seen {
     };
     std::vector<Back> back;
     int hpBeforeRewind = 0, hpAfterRewind = 0;
+    int hazardsHit = 0;                        ///< Ground waves that cost the player a point.
     int waited = 0;                            ///< Frames the player stood past the course's waitAt.
     std::vector<std::uint64_t> rewinds;        ///< The first frame of each rewind.
     std::uint64_t rewindEnds = 0;              ///< The first frame after the first rewind.
@@ -296,8 +310,20 @@ private:
 
     void observe(std::uint64_t frame) {
         engine::World& world = engine_.world();
-        if (auto* camera = world.findObjectOfType<game::CameraMovement>())
-            if (camera->enemyTarget) seen.framed.emplace(camera->enemyTarget->name(), frame);
+        if (auto* camera = world.findObjectOfType<game::CameraMovement>()) {
+            if (camera->enemyTarget) {
+                // A framing counts once it has held a few frames (a glide can carry the player
+                // through an arena's edge and back).
+                const std::string& name = camera->enemyTarget->name();
+                if (name != framing_) {
+                    framing_ = name;
+                    framingSince_ = frame;
+                }
+                if (frame >= framingSince_ + kFramingHeld) seen.framed.emplace(name, framingSince_);
+            } else {
+                framing_.clear();
+            }
+        }
         for (const char* name : c_.enemies) {
             if (world.find(name)) alive_.emplace(name);
             else if (alive_.count(name)) seen.fell.emplace(name, frame);
@@ -309,6 +335,7 @@ private:
             if (GameObject* boss = find(c_.boss)) seen.bossStartHP = vitalsOf(*boss).hp;
         }
         if (attackingSky()) observeWave(frame);
+        if (c_.groundWaves) observeGroundWaves();
         observeRewind(frame);
         if (c_.quickTimePrompt) {
             const bool shown = quickTimeShown();
@@ -441,6 +468,7 @@ private:
             return;
         }
         if (attackingSky() && meetWave(animator, me, free)) return;
+        if (c_.groundWaves && !bossOpen && meetGroundWave(animator, me, free)) return;
         GameObject* enemy = fight_ || !bossOpen ? opponent(me) : nullptr;
         if (enemy) {
             fightWith(*enemy, me, height, animator, free);
@@ -554,6 +582,47 @@ private:
         waveSeen_ = w != nullptr;
     }
 
+    // ---- ground waves ------------------------------------------------------------------------
+
+    /// The running ground wave nearest ahead of the player (its spawner), or nullptr.
+    GameObject* groundWaveAhead(float me) {
+        GameObject* nearest = nullptr;
+        if (!inLevel()) return nullptr;
+        for (game::Attack_41* wave : engine_.world().findObjectsOfType<game::Attack_41>()) {
+            GameObject& go = wave->gameObject();
+            const float x = go.transform().position().x;
+            if (!go.activeInHierarchy() || x < me - 0.5f) continue;
+            if (!nearest || x < nearest->transform().position().x) nearest = &go;
+        }
+        return nearest;
+    }
+
+    /// Stands while a ground wave runs at the player and glides through it as it reaches him (the
+    /// glide is immune to its bursts). True while the wave takes his attention.
+    bool meetGroundWave(Animator& animator, float me, bool free) {
+        GameObject* wave = groundWaveAhead(me);
+        if (!wave || !free) return false;
+        const float ahead = wave->transform().position().x - me;
+        if (ahead > kGroundWaveSeen) return false;
+        if (ahead > kGroundWaveGlide) return true;  // he waits for it
+        if (animator.getFloat("MoveDir") < 0) {
+            press(bit(Key::Right), 1);
+            return true;
+        }
+        if (stamina() >= 1.0f && glideLandsSafely(me + kGlideLength, false)) press(bit(Key::Down), 1);
+        return true;
+    }
+
+    void observeGroundWaves() {
+        bool running = false;
+        if (inLevel())
+            for (game::Attack_41* wave : engine_.world().findObjectsOfType<game::Attack_41>())
+                running = running || wave->gameObject().activeInHierarchy();
+        if (running && !groundWaveRunning_) hpAtGroundWave_ = hp_;
+        if (!running && groundWaveRunning_ && hp_ < hpAtGroundWave_) ++seen.hazardsHit;
+        groundWaveRunning_ = running;
+    }
+
     bool quickTimeShown() { return find(c_.quickTimePrompt) != nullptr; }
 
     void fightWith(GameObject& enemy, float me, float height, Animator& animator, bool free) {
@@ -621,7 +690,10 @@ private:
     int pressFrames_ = 0;
     std::size_t jumped_ = 0, highJumped_ = 0, glided_ = 0;
     bool waitOutBlow_ = false, waveSeen_ = false, bossWasDown_ = false, rewinding_ = false, missedForRewind_ = false;
-    bool promptShown_ = false;
+    bool promptShown_ = false, groundWaveRunning_ = false;
+    std::string framing_;
+    std::uint64_t framingSince_ = 0;
+    int hpAtGroundWave_ = 0;
     int hp_ = 0, hpAtWave_ = 0;
     std::uint64_t frameNow_ = 0, highJumpedAt_ = 0;
     std::set<std::string> alive_, engaged_;
@@ -1234,6 +1306,137 @@ void writeCourseOutcomes3(const Seen& seen) {
         falls - 5, falls + 30, falls + 30);
 }
 
+// ---- level "4" ----
+
+const char* const kLevel4Enemies[] = {"Melee(1)", "Melee(2)", "Witch(1)",  "Melee(3)", "Archer(1)",
+                                      "Melee(4)", "Witch(2)", "Archer(2)", "Melee(5)", "Witch(3)"};
+
+/// The frame of the `n`th (from 0) quick-time prompt or press, or 0.
+std::uint64_t nth(const std::vector<std::uint64_t>& frames, std::size_t n) { return n < frames.size() ? frames[n] : 0; }
+
+void writeHeader4(bool course, const Seen& seen) {
+    const auto f = [](std::uint64_t frame) { return static_cast<unsigned long long>(frame); };
+    if (course) {
+        std::printf(
+            "// Level \"4\" from the bastion to the load of level \"5\", on the keyboard, in the rain, fighting\n"
+            "// through its three arenas and boss 4. Made by tools/level_plan.cpp (level-plan 4 course), whose\n"
+            "// plan it plays: run right, jump the first chasm, fight Arena 1's two brutes, jump along the\n"
+            "// broken bridge's planks, climb the step onto the high wall walk and fight Arena 2 there, drop to\n"
+            "// the bastion's ledge and glide through the breach under the fallen hoarding, fight Arena 3's\n"
+            "// five, jump the last chasm; the ground waves that burst up along the way are jumped or glided\n"
+            "// through (%d of them cost a point); in each arena step up to the nearest enemy, break its\n"
+            "// defence with special combos, cut it down with simple ones, and glide through a blow seen\n"
+            "// coming. The boss arena's introduction walks him in and the Storm Herald comes in his wind of\n"
+            "// crows; the fight opens at frame %llu (the player on %d HP), his last point goes at frame %llu\n"
+            "// (the player on %d HP), and the player presses both quick-time windows with Enter as their\n"
+            "// prompts show (frames %llu and %llu): the finish, and level \"5\".\n"
+            "//\n",
+            seen.hazardsHit, f(seen.fightOpens), seen.hpAtFightOpens, f(seen.bossFalls), seen.hpAtBossFall,
+            f(nth(seen.presses, 0)), f(nth(seen.presses, 1)));
+        writeRegenerateNote();
+    } else {
+        std::printf(
+            "// Level \"4\" lost at boss 4's finish: the course as level4_course plays it, through the three\n"
+            "// arenas and the fight (open at frame %llu); the first quick-time window is pressed (frame %llu),\n"
+            "// the second prompt (shown at frame %llu) is let pass: the player falls in the cinematic, the\n"
+            "// finish's stage is hidden, the death screen follows (frame %llu) and the level loads again\n"
+            "// (frame %llu), the player back at the start and nothing stored for Continue.\n"
+            "//\n"
+            "// Made by tools/level_plan.cpp (level-plan 4 qte-miss); regenerate it with the course.\n",
+            f(seen.fightOpens), f(nth(seen.presses, 0)), f(nth(seen.prompts, 1)), f(seen.playerFalls),
+            f(seen.reloaded));
+    }
+}
+
+void writeInputs4(const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
+    const auto fell = [&](const char* name) { return seen.fell.count(name) ? seen.fell.at(name) : 0; };
+    const std::uint64_t arenaOne = std::max(fell("Melee(1)"), fell("Melee(2)"));
+    const std::uint64_t arenaTwo = std::max({fell("Witch(1)"), fell("Melee(3)"), fell("Archer(1)")});
+    int part = 0;
+    for (const auto& [frame, line] : inputLines(record)) {
+        const int now = frame <= arenaOne                                 ? 0
+                        : frame <= arenaTwo                               ? 1
+                        : !seen.fightOpens || frame < seen.fightOpens     ? 2
+                        : seen.prompts.empty() || frame < seen.prompts[0] ? 3
+                                                                          : 4;
+        static const char* const titles[] = {
+            "// The first chasm; Arena 1: the two brutes.",
+            "// Arena 1 is clear: the broken bridge, the climb onto the wall walk; Arena 2: the witch, the "
+            "brute and the archer on his tower.",
+            "// Arena 2 is clear: the drop to the bastion, the glide through the breach, the ground waves; "
+            "Arena 3: two brutes, two witches and an archer; the last chasm, the boss arena and its introduction.",
+            "// The fight with the Storm Herald.", "// The quick-time windows."};
+        for (; part <= now; ++part) std::printf("%s\n", titles[part]);
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void writeCourseOutcomes4(const Seen& seen) {
+    const unsigned long long opens = seen.fightOpens, falls = seen.bossFalls;
+    std::printf("// The camera frames the enemy being fought.\n");
+    writeFramed(seen, kLevel4Enemies, std::size(kLevel4Enemies));
+    writeEveryEnemyFell(seen, kLevel4Enemies,
+                        {"Arena 1a", "Arena 1b", "Arena 2a", "Arena 2b", "Arena 2c", "Arena 3a", "Arena 3b", "Arena 3c",
+                         "Arena 3d", "Arena 3e"},
+                        opens - 300);
+    std::printf(
+        "// Over the first chasm, along the bridge, up on the wall walk, through the breach, over the\n"
+        "// last chasm, into the boss arena.\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 26}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 81.5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"y\", \"op\": \">\", \"value\": 3.4}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 160.5}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \">\", \"value\": 236.5}\n"
+        "// The introduction hides the HUD and his bar while he comes.\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4/Hit\", \"active\": false, \"frame\": %llu}\n"
+        "// The fight opens: his bar and the HUD shown, the gate up, the camera framing him.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4/Hit\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss Gate\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss4\", \"frame\": %llu}\n",
+        opens - 100, opens - 100, opens + 30, opens + 30, opens + 30, opens + 30);
+    std::printf(
+        "// Still the same life when his last point goes; his finish takes over: the thunder stopped, the\n"
+        "// HUD hidden, both prompts shown and pressed.\n"
+        "{\"expect\": \"field\", \"object\": \"HUD/Stats/Bars/HP\", \"component\": \"PlayerHPManager\", \"field\": "
+        "\"HP\", \"op\": \">\", \"value\": 0, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Sky_Block\", \"component\": \"Level4Thunder\", \"field\": "
+        "\"StopThunder\", \"value\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"HUD/DPad\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4Finish/Prompt\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4Finish/Prompt\", \"active\": true, \"frame\": %llu}\n"
+        "// Level \"5\" is loaded at the end, and stored as the level to continue at.\n"
+        "{\"expect\": \"scene\", \"name\": \"5\", \"when\": \"end\"}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"5\", \"when\": \"end\"}\n",
+        falls - 5, falls + 30, falls + 30, static_cast<unsigned long long>(nth(seen.presses, 0) - 1),
+        static_cast<unsigned long long>(nth(seen.presses, 1) - 1));
+}
+
+void writeFailOutcomes4(const Seen& seen) {
+    const unsigned long long shown = seen.fightOpens + 30, back = seen.reloaded + 60;
+    std::printf(
+        "// The fight opens.\n"
+        "{\"expect\": \"field\", \"object\": \"Camera\", \"component\": \"CameraMovement\", \"field\": "
+        "\"enemyTarget\", \"value\": \"Boss4\", \"frame\": %llu}\n"
+        "// The first prompt is pressed, the second shows and is let pass: the finish's stage hidden, and\n"
+        "// the death screen marks the reload as one after a death.\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4Finish/Prompt\", \"active\": true, \"frame\": %llu}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4Finish/Stage\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"setting\", \"key\": \"Death\", \"value\": 1, \"when\": \"any\"}\n"
+        "// Level \"4\" again, from the start, the Storm Herald unseen with every point, and no level stored.\n"
+        "{\"expect\": \"scene\", \"name\": \"4\", \"when\": \"end\"}\n"
+        "{\"expect\": \"position\", \"object\": \"Player\", \"axis\": \"x\", \"op\": \"<\", \"value\": 5, \"when\": "
+        "\"end\"}\n"
+        "{\"expect\": \"object\", \"object\": \"Boss4/Hit\", \"active\": false, \"frame\": %llu}\n"
+        "{\"expect\": \"field\", \"object\": \"Boss4/Hit\", \"component\": \"EnemyHPManager\", \"field\": "
+        "\"HPPoints\", \"value\": %d, \"frame\": %llu}\n"
+        "{\"expect\": \"setting\", \"key\": \"LastLevel\", \"value\": \"\"}\n",
+        shown, static_cast<unsigned long long>(nth(seen.prompts, 1) + 2),
+        static_cast<unsigned long long>(seen.playerFalls), back, seen.bossStartHP, back);
+}
+
 const Course kLevel0{
     .scene = "0",
     .next = "1",
@@ -1340,6 +1543,34 @@ const Course kLevel3{
     .writeFailOutcomes = writeRewindOutcomes,
 };
 
+const Course kLevel4{
+    .scene = "4",
+    .next = "5",
+    .failMode = "qte-miss",
+    .jumps = {21.3f, 61.3f, 231.3f},        // the first chasm, onto the bridge's first plank, the last chasm
+    .highJumps = {{66.8f, 67.5f, 0.2f},     // from plank to plank,
+                  {72.3f, 73.0f, 0.7f},     // the highest,
+                  {77.8f, 78.5f, 0.2f},     // off the bridge,
+                  {110.6f, 112.0f, -1.0f},  // onto the step
+                  {116.6f, 118.0f, 1.5f}},  // and the wall walk
+    .glides = {155.0f},                     // from the bastion's ledge through the breach
+    .bossArenaStart = 246.0f,
+    .bossArenaEnd = 280.0f,
+    .gaps = {{21.5f, 26.0f}, {61.5f, 81.5f}, {156.0f, 160.5f}, {231.5f, 236.5f}},
+    .enemies = {std::begin(kLevel4Enemies), std::end(kLevel4Enemies)},
+    .boss = "Boss4",
+    .sky = Sky::Calm,
+    .quickTimePrompt = "Boss4Finish/Prompt",
+    .groundWaves = true,
+    .missedWindow = 2,
+    .bossGlideReach = 3.0f,
+    .bossBackOff = true,
+    .writeHeader = writeHeader4,
+    .writeInputs = writeInputs4,
+    .writeCourseOutcomes = writeCourseOutcomes4,
+    .writeFailOutcomes = writeFailOutcomes4,
+};
+
 void writeReplay(const Course& c, bool course, const Seen& seen, const std::map<std::uint64_t, unsigned long>& record) {
     engine::ReplayHeader header;
     header.version = 1;
@@ -1364,13 +1595,15 @@ int main(int argc, char** argv) {
                       : level == "1" ? &kLevel1
                       : level == "2" ? &kLevel2
                       : level == "3" ? &kLevel3
+                      : level == "4" ? &kLevel4
                                      : nullptr;
     if (!c || (mode != "course" && mode != c->failMode) || argc > 4) {
         std::fprintf(stderr,
                      "usage: level-plan 0 course|boss-death [CONTENT_DIR] > FILE.replay\n"
                      "       level-plan 1 course|qte-miss [CONTENT_DIR] > FILE.replay\n"
                      "       level-plan 2 course|boss-death [CONTENT_DIR] > FILE.replay\n"
-                     "       level-plan 3 course|rewind [CONTENT_DIR] > FILE.replay\n");
+                     "       level-plan 3 course|rewind [CONTENT_DIR] > FILE.replay\n"
+                     "       level-plan 4 course|qte-miss [CONTENT_DIR] > FILE.replay\n");
         return 2;
     }
     const bool course = mode == "course";
