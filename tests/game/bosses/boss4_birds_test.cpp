@@ -15,6 +15,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/bosses/boss_4_bird.h"
 #include "game/game_statics.h"
+#include "tests/game/bosses/boss4_code_fixture.h"
 #include "tests/game/ui/world_fixture.h"
 #include "tests/support/scenario.h"
 
@@ -23,30 +24,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr float kFrame = 1.0f / 64.0f;
-constexpr int kSecond = 64;
+using boss4_code::kFrame;
+using boss4_code::kSecond;
 
-testing_support::Scenario::Options options() {
-    testing_support::Scenario::Options o;
-    o.content = TEST_FIXTURES_DIR "/boss4code";
-    o.dt = kFrame;
-    o.platformSystems = true;
-    return o;
-}
-
-class Boss4Birds : public ::testing::Test {
+class Boss4Birds : public boss4_code::Boss4Code {
 protected:
-    Boss4Birds() : s(options()) { s.time().setFixedDeltaTime(kFrame); }
-
-    void SetUp() override {
-        game::resetStatics();
-        s.settings().setInt("Music", 1);
-        ASSERT_TRUE(s.load("Boss4Code"));
-        s.component<game::AudioManager>("Audio")->PlayerAttacked = world_fixture::clip("hurt", 20.0);
-        s.step(2);  // the player settles on the floor
-    }
-    void TearDown() override { game::resetStatics(); }
-
     /// A flight of three crows, one a second, placed at (x, y): they leave from 1 over it when it
     /// starts, in the next step.
     engine::Ref<GameObject> placeFlight(float x, float y) {
@@ -54,22 +36,6 @@ protected:
         EXPECT_NE(flight, nullptr);
         return flight;
     }
-    /// Live objects of that name, in creation order.
-    std::vector<GameObject*> live(std::string_view name) {
-        std::vector<GameObject*> out;
-        for (const auto& go : s.world().objects())
-            if (go->name() == name && !go->isDestroying()) out.push_back(go.get());
-        return out;
-    }
-    int points() {
-        int n = 0;
-        for (const engine::Transform* c : world_fixture::at(s.world(), "Interface/HP/Row").transform().children())
-            if (!c->gameObject().isDestroying()) ++n;
-        return n;
-    }
-    void putPlayer(float x) { s.find("Player")->transform().setPosition({x, 0.0f, 0.0f}); }
-
-    testing_support::Scenario s;
 };
 
 TEST_F(Boss4Birds, OneCrowASecondEachStraightAtWhereThePlayerStoodAndTheFlightEndsASecondAfterTheLast) {

@@ -6,37 +6,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/game_statics.h"
+#include "tests/game/bosses/boss4_code_fixture.h"
 #include "tests/game/ui/world_fixture.h"
 #include "tests/support/scenario.h"
 
 namespace {
 
-testing_support::Scenario::Options options() {
-    testing_support::Scenario::Options o;
-    o.content = TEST_FIXTURES_DIR "/boss4code";
-    o.dt = 1.0f / 64.0f;
-    o.platformSystems = true;
-    return o;
-}
-
-class Boss4Silhuette : public ::testing::Test {
+class Boss4Silhuette : public boss4_code::Boss4Code {
 protected:
-    Boss4Silhuette() : s(options()) { s.time().setFixedDeltaTime(1.0f / 64.0f); }
-
-    void SetUp() override {
-        game::resetStatics();
-        s.settings().setInt("Music", 1);
-        ASSERT_TRUE(s.load("Boss4Code"));
-        s.step(2);
-    }
-    void TearDown() override { game::resetStatics(); }
-
     bool shown(std::string_view child) {
         return world_fixture::at(s.world(), "Silhouette/" + std::string(child)).activeSelf();
     }
-    void put(std::string_view name, float x) { s.find(name)->transform().setPosition({x, 0.0f, 0.0f}); }
-
-    testing_support::Scenario s;
 };
 
 TEST_F(Boss4Silhuette, ThePlayerBringsOutTheFirstChildForGood) {

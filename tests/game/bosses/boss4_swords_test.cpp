@@ -19,6 +19,7 @@
 #include "game/game_statics.h"
 #include "game/register.h"
 #include "tests/engine/content/project_folder.h"
+#include "tests/game/bosses/boss4_code_fixture.h"
 #include "tests/game/ui/world_fixture.h"
 #include "tests/support/scenario.h"
 
@@ -27,30 +28,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-constexpr float kFrame = 1.0f / 64.0f;
-constexpr int kSecond = 64;
+using boss4_code::kFrame;
+using boss4_code::kSecond;
 
-testing_support::Scenario::Options options() {
-    testing_support::Scenario::Options o;
-    o.content = TEST_FIXTURES_DIR "/boss4code";
-    o.dt = kFrame;
-    o.platformSystems = true;
-    return o;
-}
-
-class Boss4Swords : public ::testing::Test {
+class Boss4Swords : public boss4_code::Boss4Code {
 protected:
-    Boss4Swords() : s(options()) { s.time().setFixedDeltaTime(kFrame); }
-
-    void SetUp() override {
-        game::resetStatics();
-        s.settings().setInt("Music", 1);
-        ASSERT_TRUE(s.load("Boss4Code"));
-        s.component<game::AudioManager>("Audio")->PlayerAttacked = world_fixture::clip("hurt", 20.0);
-        s.step(2);  // the player settles on the floor
-    }
-    void TearDown() override { game::resetStatics(); }
-
     /// A fan placed at (x, y): its swords appear 1 over it. Returns its object; the swords are
     /// made when it starts, in the next step.
     engine::Ref<GameObject> placeFan(float x, float y) {
@@ -59,23 +41,11 @@ protected:
         return fan;
     }
     /// The live swords, in creation order.
-    std::vector<GameObject*> swords() {
-        std::vector<GameObject*> out;
-        for (const auto& go : s.world().objects())
-            if (go->name() == "Sword(Clone)" && !go->isDestroying()) out.push_back(go.get());
-        return out;
-    }
+    std::vector<GameObject*> swords() { return live("Sword(Clone)"); }
     static game::Boss_4_Sword_Movement& movement(GameObject& sword) {
         return *sword.getComponent<game::Boss_4_Sword_Movement>();
     }
     static bool colliderOn(GameObject& sword) { return sword.getComponent<engine::BoxCollider2D>()->enabled(); }
-    int points() {
-        int n = 0;
-        for (const engine::Transform* c : world_fixture::at(s.world(), "Interface/HP/Row").transform().children())
-            if (!c->gameObject().isDestroying()) ++n;
-        return n;
-    }
-    void putPlayer(float x) { s.find("Player")->transform().setPosition({x, 0.0f, 0.0f}); }
     /// How well minus the sword's up axis points at `target`: 1 when straight at it.
     static float aimAt(const GameObject& sword, Vec3 target) {
         const engine::Vec2 up = sword.transform().up();
@@ -84,8 +54,6 @@ protected:
         const float d = std::sqrt(dx * dx + dy * dy) * up.length();
         return (-up.x * dx - up.y * dy) / d;
     }
-
-    testing_support::Scenario s;
 };
 
 TEST_F(Boss4Swords, FiveSwordsSpreadOutAndUpByTheirDistanceFromTheMiddle) {
