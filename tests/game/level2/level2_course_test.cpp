@@ -1,9 +1,7 @@
-// Level "2"'s course, on the game's own content with the systems of a headless run: every
-// stretch from the start to the boss arena is within a jump or a glide of one before it, every
-// break in the walk has water that kills and a bottom under it, the breaks, the stump, the
-// channel and the climb are crossed by a running player's jumps and glide (and the channel not
-// by a jump), the arenas' enemies keep apart and escalate, and the HP points lie on the way out
-// of the fights.
+// Level "2"'s course, on the game's own content with the systems of a headless run: the breaks,
+// the stump, the channel and the climb are crossed by a running player's jumps and glide (and the
+// channel not by a jump), the arenas' enemies keep apart and escalate, and the HP points lie on
+// the way out of the fights. Its reach and its breaks: tests/game/level_course_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -21,31 +19,10 @@ using engine::Key;
 using engine::Rect;
 using game_run::kSecond;
 
-constexpr float kBossArenaMiddle = 257.0f;
-
 class Level2Course : public level_run::LevelRun {
 protected:
     Level2Course() : LevelRun("2") {}
 };
-
-TEST_F(Level2Course, EveryStretchFromTheStartToTheBossArenaIsWithinAJumpOrAGlideOfTheLast) {
-    int glidesNeeded = 0;
-    const std::vector<Rect> reached = level_checks::reachedByJumpsAndGlides(level_checks::groundTops(s), glidesNeeded);
-    ASSERT_FALSE(reached.empty());
-    EXPECT_TRUE(level_checks::staysUnder(reached, 4.0f))
-        << "neither the trunk nor a bank's top is reached: the course stays in the marsh";
-    EXPECT_TRUE(level_checks::reachesTheWalkingLineAt(reached, kBossArenaMiddle))
-        << "the boss arena's floor is reached from the start";
-    EXPECT_EQ(glidesNeeded, 1) << "one crossing, the channel's, only a glide makes";
-}
-
-// Every break in the walk between the start bank and the stone wall has water that kills (a
-// kill zone across it, under the walking line) and a bottom under that, where the camera stops.
-TEST_F(Level2Course, EveryBreakInTheWalkKillsAndHasABottom) {
-    // What hangs over the walk (the trunk) is no floor under it.
-    EXPECT_EQ(level_checks::expectEveryBreakKillsAndHasABottom(s, level_checks::groundTops(s), 2.0f), 7)
-        << "the boardwalk's two, the stump's two, the channel and the last water's two";
-}
 
 // The traversal, each part played by running and pressing jump (or glide) at the edge; and a jump
 // under the fallen trunk, which strikes it and drops into the channel: only the glide crosses.

@@ -1,9 +1,8 @@
-// Level "3"'s course, on the game's own content with the systems of a headless run: every
-// stretch from the start to the boss arena is within a jump or a glide of one before it, every
-// break in the walk kills and has a bottom under it, the cracks, the chasms, the climb, the slabs
-// over the sunken dial and the channel under the toppled tower are crossed by a running player's
-// jumps and glide (the channel not by a jump, a chasm not without one), the arenas' enemies keep
-// apart and escalate, and the HP points lie on the way out of the hard parts.
+// Level "3"'s course, on the game's own content with the systems of a headless run: the cracks,
+// the chasms, the climb, the slabs over the sunken dial and the channel under the toppled tower
+// are crossed by a running player's jumps and glide (the channel not by a jump, a chasm not
+// without one), the arenas' enemies keep apart and escalate, and the HP points lie on the way out
+// of the hard parts. Its reach and its breaks: tests/game/level_course_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -20,29 +19,10 @@ using engine::Key;
 using engine::Rect;
 using game_run::kSecond;
 
-constexpr float kBossArenaMiddle = 245.0f;
-
 class Level3Course : public level_run::LevelRun {
 protected:
     Level3Course() : LevelRun("3") {}
 };
-
-TEST_F(Level3Course, EveryStretchFromTheStartToTheBossArenaIsWithinAJumpOrAGlideOfTheLast) {
-    int glidesNeeded = 0;
-    const std::vector<Rect> reached = level_checks::reachedByJumpsAndGlides(level_checks::groundTops(s), glidesNeeded);
-    ASSERT_FALSE(reached.empty());
-    EXPECT_TRUE(level_checks::staysUnder(reached, 4.0f))
-        << "neither the toppled tower nor a bluff's top is reached: the course stays on the plain";
-    EXPECT_TRUE(level_checks::reachesTheWalkingLineAt(reached, kBossArenaMiddle))
-        << "the boss arena's floor is reached from the start";
-    EXPECT_EQ(glidesNeeded, 1) << "one crossing, the channel's under the tower, only a glide makes";
-}
-
-TEST_F(Level3Course, EveryBreakInTheWalkKillsAndHasABottom) {
-    // What hangs over the walk (the toppled tower) is no floor under it.
-    EXPECT_EQ(level_checks::expectEveryBreakKillsAndHasABottom(s, level_checks::groundTops(s), 2.0f), 6)
-        << "the first crack, the hourglass chasm, the sunken dial's three and the channel";
-}
 
 // The traversal, each part played by running and pressing jump (or glide) at the edge.
 TEST_F(Level3Course, TheChasmsTheClimbTheSlabsAndTheChannelAreCrossedByARunningPlayer) {

@@ -1,9 +1,8 @@
-// Level "4"'s course, on the game's own content with the systems of a headless run: every
-// stretch from the start to the boss arena is within a jump or a glide of one before it, every
-// break in the walk kills and has a bottom under it, the chasms, the broken bridge's planks, the
-// climb onto the high wall walk and the breach under the fallen hoarding are crossed by a running
-// player's jumps and glide (the breach not by a jump, the bridge not without its jumps), the
-// arenas' enemies keep apart and escalate, and the HP points lie on the way out of the hard parts.
+// Level "4"'s course, on the game's own content with the systems of a headless run: the chasms,
+// the broken bridge's planks, the climb onto the high wall walk and the breach under the fallen
+// hoarding are crossed by a running player's jumps and glide (the breach not by a jump, the bridge
+// not without its jumps), the arenas' enemies keep apart and escalate, and the HP points lie on
+// the way out of the hard parts. Its reach and its breaks: tests/game/level_course_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -19,29 +18,10 @@ using engine::Key;
 using engine::Rect;
 using game_run::kSecond;
 
-constexpr float kBossArenaMiddle = 263.0f;
-
 class Level4Course : public level_run::LevelRun {
 protected:
     Level4Course() : LevelRun("4") {}
 };
-
-TEST_F(Level4Course, EveryStretchFromTheStartToTheBossArenaIsWithinAJumpOrAGlideOfTheLast) {
-    int glidesNeeded = 0;
-    const std::vector<Rect> reached = level_checks::reachedByJumpsAndGlides(level_checks::groundTops(s), glidesNeeded);
-    ASSERT_FALSE(reached.empty());
-    EXPECT_TRUE(level_checks::staysUnder(reached, 6.0f))
-        << "neither the hoarding nor a bastion's top is reached: the course stays on the ramparts";
-    EXPECT_TRUE(level_checks::reachesTheWalkingLineAt(reached, kBossArenaMiddle))
-        << "the boss arena's floor is reached from the start";
-    EXPECT_EQ(glidesNeeded, 1) << "one crossing, the breach under the hoarding, only a glide makes";
-}
-
-TEST_F(Level4Course, EveryBreakInTheWalkKillsAndHasABottom) {
-    // What hangs over the walk (the hoarding, the archer's tower top) is no floor under it.
-    EXPECT_EQ(level_checks::expectEveryBreakKillsAndHasABottom(s, level_checks::groundTops(s), 2.0f), 7)
-        << "the first chasm, the bridge's four gaps, the breach and the last chasm";
-}
 
 // The traversal, each part played by running and pressing jump (or glide) at the edge.
 TEST_F(Level4Course, TheChasmsTheBridgeTheClimbAndTheBreachAreCrossedByARunningPlayer) {
